@@ -1,0 +1,65 @@
+// Value <-> JSON.
+
+#include "host/json.h"
+
+#include <cmath>
+
+#include "qz/error.h"
+
+namespace qz::host {
+
+Json to_json(const Value& value) {
+  switch (value.kind()) {
+    case Value::Kind::absent: return nullptr;
+    case Value::Kind::boolean: return value.as_bool();
+    case Value::Kind::integer: return value.as_int();
+    case Value::Kind::real: {
+      double d = value.as_real();
+      // JSON has no NaN or infinity; they cross as null.
+      if (!std::isfinite(d)) return nullptr;
+      return d;
+    }
+    case Value::Kind::text: return value.as_text();
+    case Value::Kind::list: {
+      Json out = Json::array();
+      for (const Value& v : value.as_list()) out.push_back(to_json(v));
+      return out;
+    }
+    case Value::Kind::record: {
+      Json out = Json::object();
+      const Record& r = value.as_record();
+      for (size_t i = 0; i < r.size(); ++i) out[r.name_at(i)] = to_json(r.value_at(i));
+      return out;
+    }
+  }
+  return nullptr;
+}
+
+Value from_json(const Json& json) {
+  switch (json.type()) {
+    case Json::value_t::null: return Value();
+    case Json::value_t::boolean: return Value(json.get<bool>());
+    case Json::value_t::number_integer: return Value(json.get<int64_t>());
+    case Json::value_t::number_unsigned: {
+      uint64_t u = json.get<uint64_t>();
+      if (u > static_cast<uint64_t>(INT64_MAX)) throw Error("integer out of range: " + json.dump());
+      return Value(static_cast<int64_t>(u));
+    }
+    case Json::value_t::number_float: return Value(json.get<double>());
+    case Json::value_t::string: return Value(json.get<std::string>());
+    case Json::value_t::array: {
+      List out;
+      out.reserve(json.size());
+      for (const Json& j : json) out.push_back(from_json(j));
+      return Value(std::move(out));
+    }
+    case Json::value_t::object: {
+      Record r;
+      for (const auto& [key, j] : json.items()) r.set(key, from_json(j));
+      return Value(std::move(r));
+    }
+    default: throw Error("unsupported JSON value: " + json.dump());
+  }
+}
+
+}  // namespace qz::host

@@ -1,0 +1,9 @@
+// Host operations of this module family (none registered yet).
+
+#include "host/registry.h"
+
+namespace qz::host {
+
+void register_assets_ops(Registry&) {}
+
+}  // namespace qz::host

@@ -1,0 +1,110 @@
+// Session: request parsing, dispatch and handles.
+
+#include "host/session.h"
+
+#include <exception>
+
+#include "host/json.h"
+#include "host/registry.h"
+#include "qz/error.h"
+
+namespace qz::host {
+namespace {
+
+Json error_response(const Json& id, std::string_view message) {
+  Json out = Json::object();
+  out["id"] = id;
+  out["error"] = message;
+  return out;
+}
+
+std::string dump(const Json& j) {
+  // Invalid UTF-8 in a text must not abort the process: replace it.
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+Session::Session() = default;
+Session::~Session() = default;
+
+Value Session::call_value(std::string_view operation, const List& args) {
+  const Operation* op = registry().find(operation);
+  if (op == nullptr) {
+    size_t dot = operation.find('.');
+    if (dot == std::string_view::npos) throw Error("unknown operation: " + std::string(operation));
+    std::string module(operation.substr(0, dot));
+    bool module_known = false;
+    for (const std::string& name : registry().names())
+      if (name.compare(0, module.size() + 1, module + ".") == 0) module_known = true;
+    throw Error(module_known ? "unknown operation: " + std::string(operation)
+                             : "unknown module: " + module);
+  }
+  Args a(*this, operation, args);
+  return (*op)(a);
+}
+
+std::string Session::call(std::string_view request_json) {
+  Json id = nullptr;
+  try {
+    Json request = Json::parse(request_json);
+    if (!request.is_object()) return dump(error_response(id, "request is not a JSON object"));
+    if (request.contains("id")) id = request["id"];
+    if (!request.contains("call") || !request["call"].is_string())
+      return dump(error_response(id, "request has no call"));
+    std::string operation = request["call"].get<std::string>();
+    List args;
+    if (request.contains("args") && !request["args"].is_null()) {
+      if (!request["args"].is_array()) return dump(error_response(id, operation + ": args is not a list"));
+      args = from_json(request["args"]).as_list();
+    }
+    Value result = call_value(operation, args);
+    Json out = Json::object();
+    out["id"] = id;
+    out["ok"] = to_json(result);
+    return dump(out);
+  } catch (const Json::parse_error&) {
+    return dump(error_response(id, "request is not valid JSON"));
+  } catch (const Error& e) {
+    return dump(error_response(id, e.what()));
+  } catch (const std::bad_alloc&) {
+    return dump(error_response(id, "out of memory"));
+  } catch (const std::exception& e) {
+    return dump(error_response(id, std::string("internal error: ") + e.what()));
+  } catch (...) {
+    return dump(error_response(id, "internal error"));
+  }
+}
+
+Value Session::open_erased(std::shared_ptr<void> object, std::type_index type, std::string kind) {
+  int64_t n = next_handle_++;
+  handles_.emplace(n, Entry{std::move(object), type, std::move(kind)});
+  return Value(Record{{"handle", n}});
+}
+
+Session::Entry& Session::entry(const Value& handle, std::string_view what) {
+  const Value* n = handle.is_record() && handle.as_record().size() == 1
+                       ? handle.as_record().find("handle")
+                       : nullptr;
+  if (n == nullptr || !n->is_int())
+    throw Error(std::string(what) + " is not a handle: " + handle.to_display());
+  auto it = handles_.find(n->as_int());
+  if (it == handles_.end())
+    throw Error(std::string(what) + ": handle " + std::to_string(n->as_int()) + " is not open");
+  return it->second;
+}
+
+std::shared_ptr<void> Session::get_erased(const Value& handle, std::type_index type, std::string_view what) {
+  Entry& e = entry(handle, what);
+  if (e.type != type)
+    throw Error(std::string(what) + ": handle " + std::to_string(handle.as_record().get("handle").as_int()) +
+                " is a " + e.kind + ", not the kind this operation takes");
+  return e.object;
+}
+
+void Session::close(const Value& handle, std::string_view what) {
+  entry(handle, what);
+  handles_.erase(handle.as_record().get("handle").as_int());
+}
+
+}  // namespace qz::host

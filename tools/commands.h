@@ -1,0 +1,19 @@
+// The subcommands of the qz command, one file each.
+
+#ifndef QZ_TOOLS_COMMANDS_H_
+#define QZ_TOOLS_COMMANDS_H_
+
+#include <CLI/CLI.hpp>
+
+namespace qz::tools {
+
+// Each adds its subcommand to the app; the callback runs it and sets the
+// process exit status through `status`.
+void add_host_command(CLI::App& app, int& status);
+void add_hint_command(CLI::App& app, int& status);
+void add_manifest_command(CLI::App& app, int& status);
+void add_sample_command(CLI::App& app, int& status);
+
+}  // namespace qz::tools
+
+#endif  // QZ_TOOLS_COMMANDS_H_

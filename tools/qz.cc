@@ -1,0 +1,22 @@
+// qz: the core's command for hosts, testers and build scripts.
+//
+//   qz host                     JSON requests on stdin, responses on stdout
+//   qz hint TITLES SUBTITLES CELLS
+//   qz manifest diff|replace SHIPPED_FILE
+//   qz sample DIR               writes a small sample library
+
+#include <CLI/CLI.hpp>
+
+#include "commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"qz: the puzzle-app core for hosts, testers and build scripts"};
+  app.require_subcommand(1);
+  int status = 0;
+  qz::tools::add_host_command(app, status);
+  qz::tools::add_hint_command(app, status);
+  qz::tools::add_manifest_command(app, status);
+  qz::tools::add_sample_command(app, status);
+  CLI11_PARSE(app, argc, argv);
+  return status;
+}
