@@ -1,0 +1,130 @@
+// db: the only code that talks to SQLite.
+//
+// A Database wraps one open connection and a cache of prepared statements
+// keyed by their exact SQL text; every distinct text is prepared once per
+// database and reused with new bindings, and never evicted. step() runs a
+// statement and returns its first row; steps() iterates over all rows.
+// SQLite failures raise qz::Error with SQLite's message and extended result
+// code: "MESSAGE [SQLite CODE]" when stepping, "MESSAGE [SQLite CODE]:\nSQL"
+// when preparing.
+//
+// Values bind and read as qz::Value: absent is NULL, a boolean binds as the
+// integer 1 or 0, integers, reals and texts as themselves. NULL columns read
+// as absent, so a row always has one value per column.
+//
+// The host owns the Database (shared with the screen models and query-layer
+// objects made over it). free() closes the connection; destruction frees it
+// if that has not happened, so the connection closes exactly once. One
+// caller at a time; no locking.
+
+#ifndef QZ_DB_H_
+#define QZ_DB_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qz/value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qz::db {
+
+using Row = std::vector<Value>;
+
+class Database;
+
+namespace detail {
+struct CachedStatement {
+  sqlite3_stmt* stmt = nullptr;
+  bool iterating = false;  // a Rows over it is still running
+};
+}  // namespace detail
+
+// Rows: the iterator that steps() returns. Each next() yields one row until
+// the statement is done. The statement is reset when the rows end, when a
+// step fails, and when the Rows is destroyed early, so an abandoned
+// iteration never leaves it half-run. Move-only.
+class Rows {
+ public:
+  Rows(Rows&& other) noexcept;
+  Rows& operator=(Rows&&) = delete;
+  ~Rows();
+
+  // The next row, or nullopt when done. Throws qz::Error on a failed step.
+  std::optional<Row> next();
+  // All remaining rows.
+  std::vector<Row> all();
+
+ private:
+  friend Rows steps(Database&, std::string_view, const List&);
+  Rows(Database* db, detail::CachedStatement* statement);
+  void finish();
+
+  Database* db_;
+  detail::CachedStatement* statement_;
+};
+
+class Database {
+ public:
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  bool is_open() const { return sqlite_ != nullptr; }
+  // True from open() until the first statement runs through step/steps.
+  bool pristine() const { return pristine_; }
+  // The query layer's setup flag (atrium-db-sql-initialized).
+  bool db_sql_initialized = false;
+  // Number of statements in the cache.
+  size_t cached_statements() const { return statements_.size(); }
+  // The connection, for code that needs SQLite's own API (nullptr once freed).
+  sqlite3* connection() const { return sqlite_; }
+
+ private:
+  friend std::shared_ptr<Database> open(const std::string& path);
+  friend std::optional<bool> free(Database& db);
+  friend detail::CachedStatement& lookup(Database& db, std::string_view sql);
+  friend std::optional<Row> step(Database&, std::string_view, const List&);
+  friend Rows steps(Database&, std::string_view, const List&);
+  Database() = default;
+
+  sqlite3* sqlite_ = nullptr;
+  bool pristine_ = true;
+  std::map<std::string, detail::CachedStatement, std::less<>> statements_;
+};
+
+// Opens (creating if missing) the database at `path` with URI filenames
+// enabled, extended result codes and foreign keys on. Throws qz::Error with
+// SQLite's message when the file cannot be opened.
+std::shared_ptr<Database> open(const std::string& path);
+
+// Runs one statement with positional arguments (?1, ?2 ...) and returns its
+// first row, or nullopt when it yields none. The statement is left reset.
+std::optional<Row> step(Database& db, std::string_view sql, const List& args = {});
+// The same, binding by name: each named parameter (:name, @name, $name)
+// takes the record's field of that name; a missing field binds NULL.
+std::optional<Row> step(Database& db, std::string_view sql, const Record& named);
+
+// Runs one statement and returns an iterator over its rows. Using the same
+// SQL text again while the iteration runs raises "statement already in use: SQL".
+Rows steps(Database& db, std::string_view sql, const List& args = {});
+
+// Finalises every cached statement and closes the connection. Returns true,
+// or nullopt when the connection was already closed.
+std::optional<bool> free(Database& db);
+
+// A listing of `table` in schema `db_name` ("main" by default): the column
+// names joined by ", ", then one line per row in rowid order; nullopt when
+// the table cannot be read. Reals render in shortest form, NULL as "NULL".
+std::optional<std::string> dump(Database& db, std::string_view table,
+                                std::optional<std::string_view> db_name = std::nullopt);
+
+}  // namespace qz::db
+
+#endif  // QZ_DB_H_

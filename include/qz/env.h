@@ -1,0 +1,40 @@
+// env: the process environment that the host sets before its first call.
+//
+// Every reading goes to the environment at the moment of the call; nothing
+// is cached, so a test may change a variable between calls. A present but
+// empty variable counts as present and is taken unchanged.
+
+#ifndef QZ_ENV_H_
+#define QZ_ENV_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qz::env {
+
+// The variable's value, or nullopt when it is not in the environment.
+std::optional<std::string> get(const char* name);
+bool has(const char* name);
+
+// QZ_APP; "" when absent (callers that must choose reject it).
+std::string app();
+// QZ_APP_VARIANT, nullopt when absent.
+std::optional<std::string> app_variant();
+// QZ_APP, then "-" and QZ_APP_VARIANT when that is present.
+std::string app_tag();
+// QZ_LOCALE, nullopt when absent.
+std::optional<std::string> locale();
+// QZ_STORE; when absent "google" if ANDROID_ROOT is present, else "apple".
+std::string store();
+// True when ANDROID_ROOT is present.
+bool is_android();
+// QZ_APP_VERSION, nullopt when absent.
+std::optional<std::string> app_version();
+// QZ_REVIEW_THRESHOLD read as a decimal number; 10 when absent or not a
+// number.
+double review_threshold();
+
+}  // namespace qz::env
+
+#endif  // QZ_ENV_H_
