@@ -49,7 +49,8 @@ struct CachedStatement {
 // Rows: the iterator that steps() returns. Each next() yields one row until
 // the statement is done. The statement is reset when the rows end, when a
 // step fails, and when the Rows is destroyed early, so an abandoned
-// iteration never leaves it half-run. Move-only.
+// iteration never leaves it half-run. Move-only. The Database must outlive
+// it; after free() its next() raises "database is closed".
 class Rows {
  public:
   Rows(Rows&& other) noexcept;
@@ -65,9 +66,11 @@ class Rows {
   friend Rows steps(Database&, std::string_view, const List&);
   Rows(Database* db, detail::CachedStatement* statement);
   void finish();
+  bool alive() const;
 
   Database* db_;
   detail::CachedStatement* statement_;
+  uint64_t generation_;
 };
 
 class Database {
@@ -87,15 +90,15 @@ class Database {
   sqlite3* connection() const { return sqlite_; }
 
  private:
+  friend class Rows;
   friend std::shared_ptr<Database> open(const std::string& path);
   friend std::optional<bool> free(Database& db);
   friend detail::CachedStatement& lookup(Database& db, std::string_view sql);
-  friend std::optional<Row> step(Database&, std::string_view, const List&);
-  friend Rows steps(Database&, std::string_view, const List&);
   Database() = default;
 
   sqlite3* sqlite_ = nullptr;
   bool pristine_ = true;
+  uint64_t generation_ = 0;  // grows at free(), which ends every Rows
   std::map<std::string, detail::CachedStatement, std::less<>> statements_;
 };
 
@@ -124,6 +127,9 @@ std::optional<bool> free(Database& db);
 // the table cannot be read. Reals render in shortest form, NULL as "NULL".
 std::optional<std::string> dump(Database& db, std::string_view table,
                                 std::optional<std::string_view> db_name = std::nullopt);
+
+// The SQL-quoted identifier: "name" with inner quotes doubled.
+std::string quote_identifier(std::string_view name);
 
 }  // namespace qz::db
 

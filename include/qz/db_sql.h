@@ -41,8 +41,18 @@ DbSql open(std::shared_ptr<db::Database> db);
 Value settings_get(const DbSql& q, std::string_view key);
 void settings_set(const DbSql& q, std::string_view key, const Value& value);
 
-// The SQL-quoted identifier: "name" with inner quotes doubled.
-std::string quote_identifier(std::string_view name);
+// The setup steps, each safe to run again (it skips what is done). open()
+// runs them in this order; they are public for tests and tools.
+void attach_catalog(const DbSql& q);
+void attach_details(const DbSql& q);
+void puzzle_states_create(const DbSql& q);
+void settings_create(const DbSql& q, std::string_view schema = "main");
+
+// The read-only URI of a database file: "file:", the percent-encoded path,
+// "?mode=ro", and "&PARAM=SECRET" when a secret is given. Whatever the path
+// holds (quotes, "?", "#", "%"), it names only that file.
+std::string read_only_uri(std::string_view path, std::string_view secret_param = {},
+                          std::string_view secret = {});
 
 }  // namespace qz::db_sql
 

@@ -1,0 +1,36 @@
+// db_path: where the three database files lie.
+//
+// make() reads the environment (QZ_STATE, QZ_HOME, QZ_CATALOG, QZ_LIB, QZ_APP,
+// QZ_APP_VARIANT) afresh at each call and returns the full paths; it keeps
+// nothing and tests no path for existence.
+
+#ifndef QZ_DB_PATH_H_
+#define QZ_DB_PATH_H_
+
+#include <string>
+
+#include "qz/value.h"
+
+namespace qz::db_path {
+
+struct Locations {
+  std::string state;    // QZ_STATE, or QZ_HOME (else ".") + "/Database.sqlite"
+  std::string catalog;  // QZ_CATALOG, or QZ_LIB (else ".") + "/db-TAG-catalog.sqlite"
+  std::string details;  // QZ_LIB (else ".") + "/db-TAG-details.sqlite"
+};
+
+// `new`: the locations as the environment gives them now.
+Locations make();
+
+inline const std::string& state(const Locations& l) { return l.state; }
+inline const std::string& catalog(const Locations& l) { return l.catalog; }
+inline const std::string& details(const Locations& l) { return l.details; }
+
+// The record form hosts see: {state, catalog, details}, and back. from_record
+// throws qz::Error when a field is missing or not a text.
+Record to_record(const Locations& l);
+Locations from_record(const Record& r);
+
+}  // namespace qz::db_path
+
+#endif  // QZ_DB_PATH_H_

@@ -1,0 +1,147 @@
+// The query layer's setup: attaching the shipped databases, creating and
+// migrating the state tables, and re-checking expert awards.
+//
+// Every step runs through db::step and tests first whether it is needed, so
+// the whole setup can run again after a failure and changes nothing more the
+// second time. The setup is not one transaction; each step commits by itself.
+
+#include "qz/db_sql.h"
+
+#include "qz/build_settings.h"
+#include "qz/db_path.h"
+#include "qz/error.h"
+
+namespace qz::db_sql {
+namespace {
+
+bool schema_attached(const DbSql& q, std::string_view name) {
+  return db::step(*q.db, "SELECT 1 FROM pragma_database_list WHERE name = ?1", {Value(name)}).has_value();
+}
+
+int64_t column_count(const DbSql& q, std::string_view column) {
+  auto row = db::step(*q.db, "SELECT count(*) FROM pragma_table_info('puzzle_states', 'main') WHERE name = ?1",
+                      {Value(column)});
+  return row ? (*row)[0].as_int() : 0;
+}
+
+bool is_unreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~';
+}
+
+std::string percent_encode(std::string_view text, bool keep_slash) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (is_unreserved(c) || (keep_slash && c == '/')) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+void puzzle_states_create_table(const DbSql& q) {
+  db::step(*q.db,
+           "CREATE TABLE IF NOT EXISTS main.puzzle_states (\n"
+           "  puzzle_id INTEGER PRIMARY KEY NOT NULL,\n"
+           "  last_modified_at DATETIME NOT NULL CHECK (last_modified_at >= 0),\n"
+           "  time_taken REAL NOT NULL CHECK (time_taken >= 0),\n"
+           "  hints_taken INTEGER NOT NULL CHECK (hints_taken >= 0),\n"
+           "  details TEXT CHECK (details IS NULL OR length(details) >= 1),\n"
+           "  award INTEGER CHECK (award IS NULL OR award IN (0, 1, 2)),\n"
+           "  is_hidden INTEGER NOT NULL DEFAULT 0 CHECK (is_hidden IN (0, 1)),\n"
+           "  CHECK (is_hidden = 0 OR award IS NULL),\n"
+           "  CHECK ((details IS NULL) <> (award IS NULL))\n"
+           ")");
+}
+
+void puzzle_states_migrate_hidden(const DbSql& q) {
+  if (column_count(q, "is_hidden") != 0) return;
+  db::step(*q.db,
+           "ALTER TABLE main.puzzle_states ADD COLUMN is_hidden INTEGER NOT NULL DEFAULT 0 "
+           "CHECK (is_hidden IN (0, 1) AND (is_hidden = 0 OR award IS NULL))");
+}
+
+void puzzle_states_migrate_solved(const DbSql& q) {
+  if (column_count(q, "is_solved") != 1) return;
+  db::step(*q.db, "ALTER TABLE main.puzzle_states DROP COLUMN is_solved");
+}
+
+void puzzle_states_migrate_moves(const DbSql& q) {
+  if (column_count(q, "moves") != 1) return;
+  db::step(*q.db, "ALTER TABLE main.puzzle_states RENAME COLUMN moves TO details");
+}
+
+void puzzle_states_migrate(const DbSql& q) {
+  puzzle_states_migrate_hidden(q);
+  puzzle_states_migrate_solved(q);
+  puzzle_states_migrate_moves(q);
+}
+
+void puzzle_states_award_experts(const DbSql& q) {
+  db::step(*q.db,
+           "UPDATE main.puzzle_states SET award = ?2, last_modified_at = last_modified_at + 1 "
+           "FROM catalog.puzzles AS p "
+           "WHERE p.puzzle_id = puzzle_states.puzzle_id AND puzzle_states.award = ?1 "
+           "AND p.expert_time IS NOT NULL AND puzzle_states.time_taken <= p.expert_time",
+           {award::no_hints, award::expert});
+}
+
+void puzzle_states_fix_invalid_expert_awards(const DbSql& q) {
+  db::step(*q.db,
+           "UPDATE main.puzzle_states SET award = ?2 "
+           "WHERE award = ?1 AND NOT EXISTS (SELECT 1 FROM catalog.puzzles AS p "
+           "WHERE p.puzzle_id = puzzle_states.puzzle_id AND p.expert_time IS NOT NULL)",
+           {award::expert, award::no_hints});
+}
+
+}  // namespace
+
+std::string read_only_uri(std::string_view path, std::string_view secret_param, std::string_view secret) {
+  std::string uri = "file:" + percent_encode(path, true) + "?mode=ro";
+  if (!secret.empty()) uri += "&" + percent_encode(secret_param, false) + "=" + percent_encode(secret, false);
+  return uri;
+}
+
+void attach_catalog(const DbSql& q) {
+  if (schema_attached(q, "catalog")) return;
+  db::step(*q.db, "ATTACH ?1 AS catalog", {read_only_uri(db_path::catalog(db_path::make()))});
+}
+
+void attach_details(const DbSql& q) {
+  if (schema_attached(q, "details")) return;
+  std::string uri = read_only_uri(db_path::details(db_path::make()), build_settings::details_secret_param,
+                                  build_settings::details_secret);
+  db::step(*q.db, "ATTACH ?1 AS details", {uri});
+}
+
+void puzzle_states_create(const DbSql& q) {
+  attach_catalog(q);
+  puzzle_states_create_table(q);
+  puzzle_states_migrate(q);
+  puzzle_states_award_experts(q);
+  puzzle_states_fix_invalid_expert_awards(q);
+}
+
+void settings_create(const DbSql& q, std::string_view schema) {
+  db::step(*q.db, "CREATE TABLE IF NOT EXISTS " + db::quote_identifier(schema) +
+                      ".settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
+}
+
+DbSql open(std::shared_ptr<db::Database> database) {
+  if (!database) throw Error("db-sql.new: missing argument db*");
+  DbSql q{std::move(database)};
+  if (q.db->db_sql_initialized) return q;
+  attach_catalog(q);
+  attach_details(q);
+  puzzle_states_create(q);
+  settings_create(q);
+  q.db->db_sql_initialized = true;
+  return q;
+}
+
+}  // namespace qz::db_sql
