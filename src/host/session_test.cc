@@ -1,0 +1,90 @@
+// The host boundary: requests, responses, values and handles.
+
+#include "host/session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "host/json.h"
+#include "qz/error.h"
+
+namespace qz::host {
+namespace {
+
+TEST(Session, MalformedRequestsAnswerErrors) {
+  Session s;
+  struct Case {
+    const char* request;
+    const char* response;
+  } cases[] = {
+      {"not json", R"({"id":null,"error":"request is not valid JSON"})"},
+      {"[1]", R"({"id":null,"error":"request is not a JSON object"})"},
+      {R"({"id":7})", R"({"id":7,"error":"request has no call"})"},
+      {R"({"id":"a","call":"nomodule.x"})", R"({"id":"a","error":"unknown module: nomodule"})"},
+      {R"({"call":"db.nothing"})", R"({"id":null,"error":"unknown operation: db.nothing"})"},
+      {R"({"call":"db.new"})", R"({"id":null,"error":"db.new: missing argument path"})"},
+      {R"({"call":"db.new","args":[3]})", R"({"id":null,"error":"db.new: argument path must be text, got integer"})"},
+      {R"({"call":"db.step","args":[{"handle":99},"SELECT 1"]})",
+       R"({"id":null,"error":"db.step: argument db: handle 99 is not open"})"},
+      {R"({"call":"db.step","args":[5,"SELECT 1"]})", R"({"id":null,"error":"db.step: argument db is not a handle: 5"})"},
+      {R"({"call":"db.new","args":"x"})", R"({"id":null,"error":"db.new: args is not a list"})"},
+      {R"({"call":"db-sql.award"})", R"({"id":null,"ok":{"solved":0,"no-hints":1,"expert":2}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    EXPECT_EQ(s.call(c.request), c.response);
+  }
+}
+
+TEST(Session, ValuesSurviveTheRoundTrip) {
+  Session s;
+  EXPECT_EQ(s.call(R"({"id":1,"call":"db.new","args":[":memory:"]})"), R"({"id":1,"ok":{"handle":1}})");
+  struct Case {
+    const char* request;
+    const char* response;
+  } cases[] = {
+      {R"({"call":"db.step","args":[{"handle":1},"SELECT ?1, ?2, ?3, ?4, ?5",1,2.0,"t",null,true]})",
+       R"({"id":null,"ok":[1,2.0,"t",null,1]})"},
+      {R"({"call":"db.step","args":[{"handle":1},"SELECT 1 WHERE 0"]})", R"({"id":null,"ok":null})"},
+      {R"j({"call":"db.steps","args":[{"handle":1},"SELECT value FROM json_each('[1,2]')"]})j",
+       R"({"id":null,"ok":[[1],[2]]})"},
+      {R"({"call":"db.step","args":[{"handle":1},"SELECT :a",{"a":"named"}]})", R"({"id":null,"ok":["named"]})"},
+      {R"({"call":"db.step","args":[{"handle":1},"SELECT 1e308 * 10"]})", R"({"id":null,"ok":[null]})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    EXPECT_EQ(s.call(c.request), c.response);
+  }
+}
+
+TEST(Session, HandlesAreNeverReused) {
+  Session s;
+  EXPECT_EQ(s.call(R"({"call":"db.new","args":[":memory:"]})"), R"({"id":null,"ok":{"handle":1}})");
+  EXPECT_EQ(s.call(R"({"call":"db.free","args":[{"handle":1}]})"), R"({"id":null,"ok":true})");
+  EXPECT_EQ(s.call(R"({"call":"db.free","args":[{"handle":1}]})"),
+            R"({"id":null,"error":"db.free: argument db: handle 1 is not open"})");
+  EXPECT_EQ(s.call(R"({"call":"db.new","args":[":memory:"]})"), R"({"id":null,"ok":{"handle":2}})");
+  // A handle of another kind is refused.
+  setenv("QZ_APP", "quib", 1);
+  EXPECT_EQ(s.call(R"({"call":"db-sql.settings-get","args":[{"handle":2},"k"]})"),
+            R"({"id":null,"error":"db-sql.settings-get: argument db-sql: handle 2 is a database, not the kind this operation takes"})");
+}
+
+TEST(Json, NumbersKeepTheirKind) {
+  struct Case {
+    const char* json;
+    Value value;
+  } cases[] = {{"3", 3}, {"3.0", 3.0}, {"-1", -1}, {"1e2", 100.0}, {"[null,true]", List{Value(), true}},
+               {R"({"a":1,"b":null})", Record{{"a", 1}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    EXPECT_EQ(from_json(Json::parse(c.json)), c.value);
+  }
+  EXPECT_EQ(to_json(Value(3.0)).dump(), "3.0");
+  EXPECT_EQ(to_json(Value(Record{{"b", 1}, {"a", 2}})).dump(), R"({"b":1,"a":2})");
+  EXPECT_THROW(from_json(Json::parse("18446744073709551615")), Error);
+}
+
+}  // namespace
+}  // namespace qz::host
