@@ -1,9 +1,74 @@
-// qz manifest (not built yet).
+// qz manifest: the library manifest for a host's build and install scripts.
+//
+//   qz manifest diff SHIPPED_FILE     prints one line per file to act on:
+//                                     "copy FILE" lines, then "remove FILE"
+//                                     lines, each group in ascending order
+//   qz manifest replace SHIPPED_FILE  makes SHIPPED_FILE the stored copy
+//
+// Both read QZ_APP, QZ_APP_VARIANT and QZ_LIB like the core does. A shipped
+// file that cannot be read or does not parse, or a stored copy that does
+// not, prints the error text on standard error and exits with status 1.
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
 
 #include "commands.h"
+#include "qz/error.h"
+#include "qz/manifest.h"
 
 namespace qz::tools {
+namespace {
 
-void add_manifest_command(CLI::App&, int&) {}
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Error("cannot read " + path + ": " + std::strerror(errno));
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad() || text.fail()) throw Error("cannot read " + path + ": " + std::strerror(errno));
+  return text.str();
+}
+
+void print_diff(const manifest::Diff& diff) {
+  for (const std::string& file : diff.copy) std::cout << "copy " << file << '\n';
+  for (const std::string& file : diff.remove) std::cout << "remove " << file << '\n';
+  std::cout.flush();
+}
+
+// Runs `action` on the shipped manifest; any error becomes status 1.
+template <typename Action>
+void run(const std::string& shipped, int& status, Action action) {
+  try {
+    action(manifest::make(read_file(shipped)));
+    status = 0;
+  } catch (const Error& e) {
+    std::cerr << e.what() << '\n';
+    status = 1;
+  }
+}
+
+}  // namespace
+
+void add_manifest_command(CLI::App& app, int& status) {
+  CLI::App* cmd = app.add_subcommand("manifest", "Compare or store the library manifest in QZ_LIB");
+  cmd->require_subcommand(1);
+  auto shipped = std::make_shared<std::string>();
+
+  CLI::App* diff = cmd->add_subcommand("diff", "Print the files to copy and to remove");
+  diff->add_option("SHIPPED_FILE", *shipped, "The manifest that ships with the app")->required();
+  diff->callback([shipped, &status] {
+    run(*shipped, status, [](const manifest::Manifest& m) { print_diff(manifest::diff(m)); });
+  });
+
+  CLI::App* replace = cmd->add_subcommand("replace", "Make the shipped manifest the stored copy");
+  replace->add_option("SHIPPED_FILE", *shipped, "The manifest that ships with the app")->required();
+  replace->callback([shipped, &status] {
+    run(*shipped, status, [](const manifest::Manifest& m) { manifest::replace(m); });
+  });
+}
 
 }  // namespace qz::tools

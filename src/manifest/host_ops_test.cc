@@ -1,0 +1,137 @@
+// The manifest operations as a host reaches them: JSON lines through a
+// session, through `qz host`, and the `qz manifest` command for scripts.
+
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "host/session.h"
+#include "manifest/test_support.h"
+
+namespace qz::manifest {
+namespace {
+
+using testutil::kA;
+using testutil::kB;
+
+class HostManifestTest : public testutil::LibraryTest {
+ protected:
+  std::string call(const std::string& request) { return session_.call(request); }
+  host::Session session_;
+};
+
+// The manifest object of "kA a\nkB b c\r\n" as it crosses.
+std::string object_json() {
+  return R"({"content":")" + kA + R"( a\n)" + kB + R"( b c\r\n","parsed-content":[{"hash":")" + kA +
+         R"(","file":"a"},{"hash":")" + kB + R"(","file":"b c\r"}]})";
+}
+
+TEST_F(HostManifestTest, AnswersEachOperation) {
+  const std::string text = R"(")" + kA + R"( a\n)" + kB + R"( b c\r\n")";
+  set("QZ_APP", "dorv");
+  set("QZ_APP_VARIANT", "mirl");
+  testutil::write_file(lib_ / "MANIFEST-DORV-MIRL", kB + " a\n" + kA + " old\n");
+  struct Case {
+    std::string request, response;
+  } cases[] = {
+      {R"({"id":1,"call":"manifest.new","args":[)" + text + "]}", R"({"id":1,"ok":)" + object_json() + "}"},
+      {R"({"id":2,"call":"manifest.file","args":[)" + object_json() + "]}",
+       R"({"id":2,"ok":"MANIFEST-DORV-MIRL"})"},
+      {R"({"id":3,"call":"manifest.diff","args":[)" + object_json() + "]}",
+       R"({"id":3,"ok":{"copy":["a","b c\r"],"remove":["old"]}})"},
+      {R"({"id":4,"call":"manifest.replace","args":[)" + object_json() + "]}", R"({"id":4,"ok":null})"},
+      {R"({"id":5,"call":"manifest.diff","args":[)" + object_json() + "]}",
+       R"({"id":5,"ok":{"copy":[],"remove":[]}})"},
+      // A host may keep only the text: the entries are parsed again.
+      {R"({"id":6,"call":"manifest.diff","args":[{"content":"\n"}]})",
+       R"({"id":6,"ok":{"copy":[],"remove":["a","b c\r"]}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    EXPECT_EQ(call(c.request), c.response);
+  }
+  EXPECT_EQ(testutil::read_file(lib_ / "MANIFEST-DORV-MIRL"), kA + " a\n" + kB + " b c\r\n");
+}
+
+TEST_F(HostManifestTest, RefusesBadInput) {
+  const std::string short_hash = kA.substr(0, 31);
+  struct Case {
+    std::string request, error;
+  } cases[] = {
+      {R"({"call":"manifest.new","args":[")" + short_hash + R"( a"]})", "hash too short: " + short_hash},
+      {R"({"call":"manifest.new","args":[")" + kA + R"( ../a"]})", "unsafe file: ../a"},
+      {R"({"call":"manifest.new"})", "manifest.new: missing argument content"},
+      {R"({"call":"manifest.new","args":[3]})", "manifest.new: argument content must be text, got integer"},
+      {R"({"call":"manifest.file"})", "manifest.file: missing argument manifest"},
+      {R"({"call":"manifest.diff","args":["x"]})", "manifest.diff: argument manifest must be record, got text"},
+      {R"({"call":"manifest.diff","args":[{}]})", "manifest.diff: argument manifest has no content"},
+      {R"({"call":"manifest.replace","args":[{"content":1}]})",
+       "manifest.replace: argument manifest: content must be text, got integer"},
+      // A record whose entries were changed behind its text is not trusted.
+      {R"({"call":"manifest.replace","args":[{"content":")" + kA +
+           R"( a","parsed-content":[{"hash":")" + kA + R"(","file":"../../etc"}]}]})",
+       "manifest.replace: argument manifest does not match its content"},
+      {R"({"call":"manifest.diff","args":[{"content":"nospace"}]})", "malformed line: nospace"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    EXPECT_EQ(call(c.request), R"({"id":null,"error":")" + c.error + R"("})");
+  }
+  EXPECT_EQ(listing(), "") << "nothing may be stored";
+}
+
+struct RunResult {
+  int status;
+  std::string out;
+};
+
+// Runs a shell command line and collects its standard output.
+RunResult run(const std::string& command) {
+  RunResult r{-1, ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return r;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+  int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+using CommandTest = testutil::LibraryTest;
+
+TEST_F(CommandTest, DiffAndReplaceFromAScript) {
+  const std::string qz = QZ_BINARY;
+  const std::string shipped = (lib_ / "shipped").string();
+  const std::string bad = (lib_ / "bad").string();
+  testutil::write_file(shipped, kA + " a\n" + kB + " b c\n");
+  testutil::write_file(bad, kA + " b\n" + kA + " a\n");
+  testutil::write_file(stored(), kA + " b c\n" + kA + " old\n");
+  struct Case {
+    std::string command;
+    RunResult want;
+  } cases[] = {
+      {qz + " manifest diff " + shipped, {0, "copy a\ncopy b c\nremove old\n"}},
+      {qz + " manifest diff " + bad + " 2>&1", {1, "incorrectly sorted file: a\n"}},
+      {qz + " manifest replace " + bad + " 2>&1", {1, "incorrectly sorted file: a\n"}},
+      {qz + " manifest diff " + lib_.string() + "/none 2>&1",
+       {1, "cannot read " + lib_.string() + "/none: No such file or directory\n"}},
+      {qz + " manifest replace " + shipped, {0, ""}},
+      {qz + " manifest diff " + shipped, {0, ""}},
+      {"printf '%s\\n' '{\"id\":7,\"call\":\"manifest.diff\",\"args\":[{\"content\":\"\"}]}' | " + qz + " host",
+       {0, R"({"id":7,"ok":{"copy":[],"remove":["a","b c"]}})"
+           "\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    RunResult got = run(c.command);
+    EXPECT_EQ(got.status, c.want.status);
+    EXPECT_EQ(got.out, c.want.out);
+  }
+  EXPECT_EQ(testutil::read_file(stored()), testutil::read_file(shipped));
+}
+
+}  // namespace
+}  // namespace qz::manifest

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "manifest/test_support.h"
+#include "qz/error.h"
+#include "qz/manifest.h"
+
+namespace qz::manifest {
+namespace {
+
+using testutil::kA;
+using testutil::kAUpper;
+using testutil::kB;
+
+// Renders entries as "hash file|hash file|..." for readable comparisons.
+std::string show(const std::vector<Entry>& entries) {
+  std::string out;
+  for (const Entry& e : entries) out += (out.empty() ? "" : "|") + e.hash + " " + e.file;
+  return out;
+}
+
+TEST(ParseTest, AcceptsWellFormedTexts) {
+  struct Case {
+    std::string text;
+    std::vector<Entry> want;
+  } cases[] = {
+      {"", {}},
+      {"\n\n", {}},
+      {kA + " a", {{kA, "a"}}},  // no line feed after the last entry
+      {"\n" + kA + " a\n\n\n" + kB + " b\n\n", {{kA, "a"}, {kB, "b"}}},
+      // Everything after the first space is the file, carriage return too.
+      {kA + " my  file.txt \r\n", {{kA, "my  file.txt \r"}}},
+      {kAUpper + " a\n", {{kAUpper, "a"}}},
+      // Capitals sort before small letters; a prefix sorts first.
+      {kA + " Zeta\n" + kA + " alpha\n" + kA + " alpha beta\n",
+       {{kA, "Zeta"}, {kA, "alpha"}, {kA, "alpha beta"}}},
+      // Bytes compare unsigned: UTF-8 after ASCII.
+      {kA + " z\n" + kA + " \xc3\xa9t\xc3\xa9\n", {{kA, "z"}, {kA, "\xc3\xa9t\xc3\xa9"}}},
+      // Dots that do not climb out of the directory.
+      {kA + " ..\r\n" + kA + " ...\n" + kA + " ./x\n" + kA + " a..b/c..\n" + kA + " d/.hidden\n",
+       {{kA, "..\r"}, {kA, "..."}, {kA, "./x"}, {kA, "a..b/c.."}, {kA, "d/.hidden"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      EXPECT_EQ(show(parse(c.text)), show(c.want));
+    } catch (const Error& e) {
+      ADD_FAILURE() << "unexpected error: " << e.what();
+    }
+  }
+}
+
+TEST(ParseTest, FirstBrokenRuleStops) {
+  const std::string short_hash = kA.substr(0, 31);
+  const std::string long_hash = kA + "0";
+  const std::string bad_hash = kA.substr(0, 31) + "g";
+  struct Case {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"nospace\n", "malformed line: nospace"},
+      {kA + " \n", "malformed line: " + kA + " "},
+      {kA + "\n", "malformed line: " + kA},
+      {" " + kA + " a\n", "malformed line:  " + kA + " a"},
+      // A blank line of a CRLF text is not empty: it holds a carriage return.
+      {kA + " a\r\n\r\n", "malformed line: \r"},
+      {kA + " a\n" + short_hash + " b\n", "hash too short: " + short_hash},
+      {long_hash + " a\n", "hash too long: " + long_hash},
+      {bad_hash + " a\n", "invalid hash: " + bad_hash},
+      {"g a\n", "hash too short: g"},  // length is checked before digits
+      {kA + " b\n" + kA + " b\n", "incorrectly sorted file: b"},
+      {kA + " b\n" + kA + " a\n" + kA + " c\n", "incorrectly sorted file: a"},
+      {kA + " alpha\n" + kA + " Zeta\n", "incorrectly sorted file: Zeta"},
+      {kA + " \xc3\xa9\n" + kA + " z\n", "incorrectly sorted file: z"},
+      {kA + " ab\n" + kA + " a\n", "incorrectly sorted file: a"},
+      // The hash rule comes before the order rule on the same line.
+      {kA + " b\n" + short_hash + " a\n", "hash too short: " + short_hash},
+      // Files that would reach outside the library directory.
+      {kA + " /etc/passwd\n", "unsafe file: /etc/passwd"},
+      {kA + " ..\n", "unsafe file: .."},
+      {kA + " ../up\n", "unsafe file: ../up"},
+      {kA + " a/../../b\n", "unsafe file: a/../../b"},
+      {kA + " a/..\n", "unsafe file: a/.."},
+      {kA + " b\n" + kA + " /a\n", "unsafe file: /a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      parse(c.text);
+      ADD_FAILURE() << "no error, wanted: " << c.error;
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+  }
+}
+
+TEST(ParseTest, MakeKeepsTextUnchanged) {
+  const std::string text = "\n" + kB + " b c\r\n\n" + kA + " d";
+  Manifest m = make(text);
+  EXPECT_EQ(m.content, text);
+  EXPECT_EQ(show(m.parsed_content), show({{kB, "b c\r"}, {kA, "d"}}));
+}
+
+}  // namespace
+}  // namespace qz::manifest

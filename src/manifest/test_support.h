@@ -1,0 +1,89 @@
+// Test support: a fresh library directory and the environment around it.
+//
+// LibraryTest makes an empty QZ_LIB directory for each test, sets QZ_APP to
+// "quib" without a variant, and puts every variable it touches back as it
+// found it afterwards.
+
+#ifndef QZ_MANIFEST_TEST_SUPPORT_H_
+#define QZ_MANIFEST_TEST_SUPPORT_H_
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qz::manifest::testutil {
+
+// 32 hexadecimal digits each; kA and kAUpper are one digest in two cases.
+inline const std::string kA = "0123456789abcdef0123456789abcdef";
+inline const std::string kAUpper = "0123456789ABCDEF0123456789ABCDEF";
+inline const std::string kB = "fedcba9876543210fedcba9876543210";
+
+inline std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void write_file(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class LibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qz-manifest-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    lib_ = pattern;
+    set("QZ_LIB", lib_.string());
+    set("QZ_APP", "quib");
+    set("QZ_APP_VARIANT", std::nullopt);
+  }
+
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+    std::filesystem::remove_all(lib_);
+  }
+
+  // Sets a variable for this test (nullopt removes it).
+  void set(const std::string& name, std::optional<std::string> value) {
+    if (!saved_.count(name)) {
+      const char* old = getenv(name.c_str());
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) setenv(name.c_str(), value->c_str(), 1);
+    else unsetenv(name.c_str());
+  }
+
+  std::filesystem::path stored() const { return lib_ / "MANIFEST-QUIB"; }
+
+  // The names in the library directory, sorted, joined by spaces.
+  std::string listing() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(lib_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : " ") + n;
+    return out;
+  }
+
+  std::filesystem::path lib_;
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+}  // namespace qz::manifest::testutil
+
+#endif  // QZ_MANIFEST_TEST_SUPPORT_H_
