@@ -109,8 +109,12 @@ void sync_directory_of(const std::string& path) {
 }  // namespace
 
 std::string file_name() {
-  std::string name = "MANIFEST-" + upper(required_env("QZ_APP"));
-  if (std::optional<std::string> variant = env::app_variant()) name += "-" + upper(*variant);
+  std::string name = "MANIFEST-";
+  name += upper(required_env("QZ_APP"));
+  if (std::optional<std::string> variant = env::app_variant()) {
+    name += '-';
+    name += upper(*variant);
+  }
   return name;
 }
 
