@@ -90,11 +90,16 @@ TEST_F(SetupTest, NewStateDatabase) {
 TEST_F(SetupTest, RunsOncePerDatabaseObject) {
   auto database = state();
   open(database);
-  size_t cached = database->cached_statements();
-  db::step(*database, "SELECT 1");  // a marker: nothing else may run
-  cached = database->cached_statements();
+  int statements = 0;
+  sqlite3_trace_v2(
+      database->connection(), SQLITE_TRACE_STMT,
+      [](unsigned, void* count, void*, void*) {
+        ++*static_cast<int*>(count);
+        return 0;
+      },
+      &statements);
   open(database);
-  EXPECT_EQ(database->cached_statements(), cached);
+  EXPECT_EQ(statements, 0);
   // A second object on the same file sets itself up again.
   auto other = state();
   open(other);
