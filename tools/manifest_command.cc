@@ -10,11 +10,10 @@
 // not, prints the error text on standard error and exits with status 1.
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "commands.h"
@@ -25,12 +24,14 @@ namespace qz::tools {
 namespace {
 
 std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!in) throw Error("cannot read " + path + ": " + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad() || text.fail()) throw Error("cannot read " + path + ": " + std::strerror(errno));
-  return text.str();
+  std::string text;
+  char buffer[1 << 16];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) text.append(buffer, n);
+  if (std::ferror(in.get())) throw Error("cannot read " + path + ": " + std::strerror(errno));
+  return text;
 }
 
 void print_diff(const manifest::Diff& diff) {

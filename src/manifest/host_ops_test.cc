@@ -106,8 +106,10 @@ TEST_F(CommandTest, DiffAndReplaceFromAScript) {
   const std::string qz = QZ_BINARY;
   const std::string shipped = (lib_ / "shipped").string();
   const std::string bad = (lib_ / "bad").string();
+  const std::string empty = (lib_ / "empty").string();
   testutil::write_file(shipped, kA + " a\n" + kB + " b c\n");
   testutil::write_file(bad, kA + " b\n" + kA + " a\n");
+  testutil::write_file(empty, "");
   testutil::write_file(stored(), kA + " b c\n" + kA + " old\n");
   struct Case {
     std::string command;
@@ -118,6 +120,9 @@ TEST_F(CommandTest, DiffAndReplaceFromAScript) {
       {qz + " manifest replace " + bad + " 2>&1", {1, "incorrectly sorted file: a\n"}},
       {qz + " manifest diff " + lib_.string() + "/none 2>&1",
        {1, "cannot read " + lib_.string() + "/none: No such file or directory\n"}},
+      {qz + " manifest diff " + lib_.string() + " 2>&1",
+       {1, "cannot read " + lib_.string() + ": Is a directory\n"}},
+      {qz + " manifest diff " + empty, {0, "remove b c\nremove old\n"}},
       {qz + " manifest replace " + shipped, {0, ""}},
       {qz + " manifest diff " + shipped, {0, ""}},
       {"printf '%s\\n' '{\"id\":7,\"call\":\"manifest.diff\",\"args\":[{\"content\":\"\"}]}' | " + qz + " host",
