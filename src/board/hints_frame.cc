@@ -1,0 +1,180 @@
+// Solver frame: the entry points, the bands and the pairing-cell lookups.
+//
+// A call builds the board's row table on the stack (at most 3 * kMaxItems
+// rows), the six bands over it, and tries the techniques in their fixed
+// order; nothing is allocated until a hint is found. The public technique
+// entries take the tables that hosts hold and check that they are the
+// board's own, so every band sees the same cells as in find_hint().
+
+#include <algorithm>
+#include <array>
+
+#include "qz/dorv_board_hints.h"
+#include "qz/error.h"
+
+namespace qz::dorv_board_hints {
+namespace {
+
+using Technique = std::optional<Hint> (*)(int gps, int n, std::span<const RowSpan> rows, const Bands& bands,
+                                          const Cells& cells);
+
+std::optional<Hint> run_missing_true(int, int, std::span<const RowSpan>, const Bands& bands, const Cells& cells) {
+  return per_band(bands, [&](const Band& b) { return check_missing_true(b, cells); });
+}
+
+std::optional<Hint> run_transposition(int gps, int n, std::span<const RowSpan> rows, const Bands&,
+                                      const Cells& cells) {
+  return check_transposition(gps, n, rows, cells);
+}
+
+std::optional<Hint> run_cross_elimination(int gps, int n, std::span<const RowSpan> rows, const Bands& bands,
+                                          const Cells& cells) {
+  return per_band(bands, [&](const Band& b) { return check_cross_elim(b, gps, n, rows, cells); });
+}
+
+std::optional<Hint> run_skewed(int gps, int n, std::span<const RowSpan> rows, const Bands& bands,
+                               const Cells& cells) {
+  return per_band(bands, [&](const Band& b) { return check_skewed(b, bands, gps, n, rows, cells); });
+}
+
+std::optional<Hint> run_pseudo_pair(int, int, std::span<const RowSpan>, const Bands& bands, const Cells& cells) {
+  return per_band(bands, [&](const Band& b) { return check_pseudo_pair(b, cells); });
+}
+
+std::optional<Hint> run_locked_triple(int, int, std::span<const RowSpan>, const Bands& bands,
+                                      const Cells& cells) {
+  return per_band(bands,
+                  [&](const Band& b) { return check_locked_tuple(b, cells, find_locked_triple, kLockedTripleMessage); });
+}
+
+std::optional<Hint> run_locked_quad(int, int, std::span<const RowSpan>, const Bands& bands, const Cells& cells) {
+  return per_band(bands,
+                  [&](const Band& b) { return check_locked_tuple(b, cells, find_locked_quad, kLockedQuadMessage); });
+}
+
+// The order in which find_hint() tries them.
+constexpr std::array<Technique, 7> kTechniques{
+    run_missing_true, run_transposition, run_cross_elimination, run_skewed,
+    run_pseudo_pair,  run_locked_triple, run_locked_quad,
+};
+
+// The row table of a supported board, held on the stack.
+class Board {
+ public:
+  // Throws for an unsupported gps or too many items; `ok()` is false for a
+  // board without cells (n below 1).
+  Board(int64_t gps, int64_t n) {
+    dorv_board::row_letters(gps);
+    if (n > kMaxItems) throw Error("unsupported subtitle count: " + std::to_string(n));
+    gps_ = static_cast<int>(gps);
+    n_ = n < 1 ? 0 : static_cast<int>(n);
+    int first = 1;
+    for (int r = 1; r <= gps_ * n_; ++r) {
+      int count = (gps_ - (r - 1) / n_) * n_;
+      storage_[static_cast<size_t>(r - 1)] = {first, count};
+      first += count;
+    }
+  }
+
+  bool ok() const { return n_ > 0; }
+  int gps() const { return gps_; }
+  int n() const { return n_; }
+  std::span<const RowSpan> rows() const { return {storage_.data(), static_cast<size_t>(gps_ * n_)}; }
+
+ private:
+  std::array<RowSpan, 3 * kMaxItems> storage_;
+  int gps_ = 0;
+  int n_ = 0;
+};
+
+std::optional<Hint> run(const Board& board, const Cells& cells, std::span<const Technique> techniques) {
+  if (!board.ok()) return std::nullopt;
+  Bands bands = make_bands(board.gps(), board.n(), board.rows());
+  for (Technique technique : techniques)
+    if (std::optional<Hint> hint = technique(board.gps(), board.n(), board.rows(), bands, cells)) return hint;
+  return std::nullopt;
+}
+
+// One technique over tables handed in by a caller, which must be the board's.
+std::optional<Hint> run_one(size_t step, int64_t gps, int64_t n, const RowTable& rows,
+                            const ColumnTable& columns, const Cells& cells) {
+  Board board(gps, n);
+  if (!std::equal(rows.begin(), rows.end(), board.rows().begin(), board.rows().end()))
+    throw Error("row table does not fit the board");
+  if (columns != dorv_board::cell_indices_for_columns(board.gps(), board.n()))
+    throw Error("column table does not fit the board");
+  return run(board, cells, std::span<const Technique>(&kTechniques[step], 1));
+}
+
+}  // namespace
+
+std::optional<Hint> suggest_move(int64_t title_count, int64_t subtitle_count, std::string_view cell_string) {
+  std::optional<Hint> hint = find_hint(dorv_board::groups_per_side(title_count), subtitle_count, Cells(cell_string));
+  if (hint) {
+    for (int& c : hint->reason) --c;
+    for (int& c : hint->conclusion) --c;
+  }
+  return hint;
+}
+
+std::optional<Hint> find_hint(int64_t gps, int64_t n, const Cells& cells) {
+  return run(Board(gps, n), cells, kTechniques);
+}
+
+std::optional<Hint> missing_true(int64_t gps, int64_t n, const RowTable& rows, const ColumnTable& columns,
+                                 const Cells& cells) {
+  return run_one(0, gps, n, rows, columns, cells);
+}
+std::optional<Hint> transposition(int64_t gps, int64_t n, const RowTable& rows, const ColumnTable& columns,
+                                  const Cells& cells) {
+  return run_one(1, gps, n, rows, columns, cells);
+}
+std::optional<Hint> cross_elimination(int64_t gps, int64_t n, const RowTable& rows, const ColumnTable& columns,
+                                      const Cells& cells) {
+  return run_one(2, gps, n, rows, columns, cells);
+}
+std::optional<Hint> skewed_cross_elimination(int64_t gps, int64_t n, const RowTable& rows,
+                                             const ColumnTable& columns, const Cells& cells) {
+  return run_one(3, gps, n, rows, columns, cells);
+}
+std::optional<Hint> pseudo_true_pair(int64_t gps, int64_t n, const RowTable& rows, const ColumnTable& columns,
+                                     const Cells& cells) {
+  return run_one(4, gps, n, rows, columns, cells);
+}
+std::optional<Hint> locked_triple(int64_t gps, int64_t n, const RowTable& rows, const ColumnTable& columns,
+                                  const Cells& cells) {
+  return run_one(5, gps, n, rows, columns, cells);
+}
+std::optional<Hint> locked_quad(int64_t gps, int64_t n, const RowTable& rows, const ColumnTable& columns,
+                                const Cells& cells) {
+  return run_one(6, gps, n, rows, columns, cells);
+}
+
+Bands make_bands(int gps, int n, std::span<const RowSpan> rows) {
+  std::string_view row_letters = dorv_board::row_letters(gps);
+  std::string_view column_letters = dorv_board::column_letters(gps);
+  Bands bands;
+  for (Axis axis : {Axis::column, Axis::row}) {
+    std::string_view own = axis == Axis::column ? column_letters : row_letters;
+    std::string_view lines = axis == Axis::column ? row_letters : column_letters;
+    for (int g = 0; g < gps; ++g)
+      bands.items[static_cast<size_t>(bands.count++)] = {axis, g, n, (gps - g) * n, own[static_cast<size_t>(g)],
+                                                         lines, rows};
+  }
+  return bands;
+}
+
+std::optional<int> try_empty(const CellCoordinate& cell, int gps, int n, std::span<const RowSpan> rows,
+                             const Cells& cells) {
+  std::optional<int64_t> index = dorv_board::coordinates_to_index(cell, gps, n, rows);
+  if (!index || !cells.is_empty(*index)) return std::nullopt;
+  return static_cast<int>(*index);
+}
+
+std::optional<int> try_both(const ItemCoordinate& a, const ItemCoordinate& b, int gps, int n,
+                            std::span<const RowSpan> rows, const Cells& cells) {
+  if (std::optional<int> c = try_empty({a, b}, gps, n, rows, cells)) return c;
+  return try_empty({b, a}, gps, n, rows, cells);
+}
+
+}  // namespace qz::dorv_board_hints

@@ -1,0 +1,165 @@
+// Pseudo-true pair, locked triple and locked quad: sets of lines in one block.
+//
+// When k lines of a block have all their options (empty cells) within the
+// same k slots, those lines use the k slots up between them, and every empty
+// cell of another line of the block at one of those slots is FALSE. A line
+// with a TRUE or an absent cell has no options here, so it joins no set.
+// Options are bit sets; the finders try every two, three or four candidate
+// lines in index order, cutting a search short once the running union is too
+// large.
+
+#include <algorithm>
+
+#include "qz/dorv_board_hints.h"
+
+namespace qz::dorv_board_hints {
+namespace {
+
+// Candidate lines (1-based within the block) with 1 to `most` options.
+int candidates(std::span<const SlotSet> options, int n, int most, std::array<int, kMaxItems>& out) {
+  int count = 0;
+  for (int l = 1; l <= n; ++l) {
+    int size = options[static_cast<size_t>(l - 1)].size();
+    if (size >= 1 && size <= most) out[static_cast<size_t>(count++)] = l;
+  }
+  return count;
+}
+
+// Conclusion of a locked set: the empty cells of the block's other lines at
+// the locked slots, line by line.
+std::vector<int> ruled_out(const Band& band, int base, SlotSet lines, SlotSet slots, const Cells& cells) {
+  std::vector<int> out;
+  for (int o = 1; o <= band.n; ++o) {
+    if (lines.contains(o)) continue;
+    for (SlotSet s = slots; !s.empty(); s = s.rest()) {
+      int c = band.cell(base + o, s.first());
+      if (cells.is_empty(c)) out.push_back(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<int> SlotSet::to_vector() const {
+  std::vector<int> out;
+  for (SlotSet s = *this; !s.empty(); s = s.rest()) out.push_back(s.first());
+  return out;
+}
+
+void block_options(const Band& band, int group, const Cells& cells, BlockOptions& out) {
+  const int base = (group - 1) * band.n;
+  for (int l = 1; l <= band.n; ++l) {
+    SlotSet open;
+    for (int s = 1; s <= band.n; ++s) {
+      CellState state = cells.at(band.cell(base + l, s));
+      if (state == CellState::yes || state == CellState::absent) {
+        open = {};
+        break;
+      }
+      if (state == CellState::empty) open.add(s);
+    }
+    out[static_cast<size_t>(l - 1)] = open;
+  }
+}
+
+std::optional<LockedPair> find_locked_pair(std::span<const SlotSet> options, int n) {
+  for (int a = 1; a <= n; ++a) {
+    SlotSet oa = options[static_cast<size_t>(a - 1)];
+    if (oa.size() != 2) continue;
+    for (int b = a + 1; b <= n; ++b)
+      if (options[static_cast<size_t>(b - 1)] == oa) return LockedPair{a, b, oa.first(), oa.rest().first()};
+  }
+  return std::nullopt;
+}
+
+std::optional<LockedSet> find_locked_triple(std::span<const SlotSet> options, int n) {
+  std::array<int, kMaxItems> c;
+  const int m = candidates(options, n, 3, c);
+  auto opt = [&](int i) { return options[static_cast<size_t>(c[static_cast<size_t>(i)] - 1)]; };
+  auto line = [&](int i) { return c[static_cast<size_t>(i)]; };
+  for (int i = 0; i < m; ++i) {
+    for (int j = i + 1; j < m; ++j) {
+      SlotSet u = opt(i) | opt(j);
+      if (u.size() > 3) continue;
+      for (int k = j + 1; k < m; ++k) {
+        SlotSet all = u | opt(k);
+        if (all.size() == 3) return LockedSet{SlotSet::of({line(i), line(j), line(k)}), all};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<LockedSet> find_locked_quad(std::span<const SlotSet> options, int n) {
+  std::array<int, kMaxItems> c;
+  const int m = candidates(options, n, 4, c);
+  auto opt = [&](int i) { return options[static_cast<size_t>(c[static_cast<size_t>(i)] - 1)]; };
+  auto line = [&](int i) { return c[static_cast<size_t>(i)]; };
+  for (int i = 0; i < m; ++i) {
+    for (int j = i + 1; j < m; ++j) {
+      SlotSet u2 = opt(i) | opt(j);
+      if (u2.size() > 4) continue;
+      for (int k = j + 1; k < m; ++k) {
+        SlotSet u3 = u2 | opt(k);
+        if (u3.size() > 4) continue;
+        for (int l = k + 1; l < m; ++l) {
+          SlotSet all = u3 | opt(l);
+          if (all.size() == 4) return LockedSet{SlotSet::of({line(i), line(j), line(k), line(l)}), all};
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<int64_t> slots_union(std::span<const int64_t> a, std::span<const int64_t> b) {
+  std::vector<int64_t> out(a.begin(), a.end());
+  out.insert(out.end(), b.begin(), b.end());
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+std::optional<Hint> check_pseudo_pair(const Band& band, const Cells& cells) {
+  BlockOptions options;
+  for (int g = 1; g <= band.group_of(band.total); ++g) {
+    block_options(band, g, cells, options);
+    std::optional<LockedPair> pair = find_locked_pair(options, band.n);
+    if (!pair) continue;
+    const int base = (g - 1) * band.n;
+    std::vector<int> conclusion = ruled_out(band, base, SlotSet::of({pair->line_a, pair->line_b}),
+                                            SlotSet::of({pair->slot_1, pair->slot_2}), cells);
+    // The first pair of a block decides it; a later pair is never tried.
+    if (conclusion.empty()) continue;
+    auto at = [&](int line, int slot) { return band.cell(base + line, slot); };
+    return Hint{{at(pair->line_a, pair->slot_1), at(pair->line_a, pair->slot_2), at(pair->line_b, pair->slot_1),
+                 at(pair->line_b, pair->slot_2)},
+                std::move(conclusion),
+                kPseudoPairMessage};
+  }
+  return std::nullopt;
+}
+
+std::optional<Hint> check_locked_tuple(const Band& band, const Cells& cells, LockedFinder finder,
+                                       std::string_view message) {
+  BlockOptions options;
+  for (int g = 1; g <= band.group_of(band.total); ++g) {
+    block_options(band, g, cells, options);
+    std::optional<LockedSet> set = finder(options, band.n);
+    if (!set) continue;
+    const int base = (g - 1) * band.n;
+    std::vector<int> conclusion = ruled_out(band, base, set->lines, set->slots, cells);
+    if (conclusion.empty()) continue;
+    Hint hint;
+    hint.reason.reserve(static_cast<size_t>(set->lines.size() * set->slots.size()));
+    for (SlotSet l = set->lines; !l.empty(); l = l.rest())
+      for (SlotSet s = set->slots; !s.empty(); s = s.rest()) hint.reason.push_back(band.cell(base + l.first(), s.first()));
+    hint.conclusion = std::move(conclusion);
+    hint.message = message;
+    return hint;
+  }
+  return std::nullopt;
+}
+
+}  // namespace qz::dorv_board_hints
