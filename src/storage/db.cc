@@ -270,7 +270,7 @@ std::optional<std::string> dump(Database& db, std::string_view table, std::optio
     header.push_back(Value(sqlite3_column_name(cached.stmt, i)));
   std::string out = join(header);
   Rows rows = steps(db, sql);
-  while (auto row = rows.next()) out += "\n" + join(*row);
+  while (auto row = rows.next()) out.append("\n").append(join(*row));
   return out;
 }
 

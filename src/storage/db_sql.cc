@@ -102,8 +102,10 @@ void puzzle_states_fix_invalid_expert_awards(const DbSql& q) {
 }  // namespace
 
 std::string read_only_uri(std::string_view path, std::string_view secret_param, std::string_view secret) {
-  std::string uri = "file:" + percent_encode(path, true) + "?mode=ro";
-  if (!secret.empty()) uri += "&" + percent_encode(secret_param, false) + "=" + percent_encode(secret, false);
+  std::string uri = "file:";
+  uri.append(percent_encode(path, true)).append("?mode=ro");
+  if (!secret.empty())
+    uri.append("&").append(percent_encode(secret_param, false)).append("=").append(percent_encode(secret, false));
   return uri;
 }
 
