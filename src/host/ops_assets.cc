@@ -1,9 +1,28 @@
-// Host operations of this module family (none registered yet).
+// Host operations of the assets module: texts, icons, colours, artwork
+// names and app metadata.
+//
+// Optional arguments are null or left out. Values of the wrong kind for an
+// icon, colour or artwork name answer the boundary's argument errors; text's
+// own checks answer the module's messages ("expected number COUNT: text").
 
 #include "host/registry.h"
+#include "qz/assets.h"
 
 namespace qz::host {
 
-void register_assets_ops(Registry&) {}
+void register_assets_ops(Registry& r) {
+  r.add("assets.text", [](Args& a) -> Value {
+    return assets::text(a.required(0, "term"), a.at(1), a.at(2));
+  });
+  r.add("assets.app-guide-file", [](Args&) -> Value { return assets::app_guide_file(); });
+  r.add("assets.icon", [](Args& a) -> Value { return assets::icon(a.text(0, "concept")); });
+  r.add("assets.color", [](Args& a) -> Value { return assets::color(a.text(0, "name")); });
+  r.add("assets.artwork", [](Args& a) -> Value { return assets::artwork(a.text(0, "name")); });
+  r.add("assets.artwork-shorthand",
+        [](Args& a) -> Value { return assets::artwork_shorthand(a.text(0, "shorthand")); });
+  r.add("assets.app", [](Args& a) -> Value {
+    return assets::app(a.optional_text(0, "app"), a.optional_text(1, "edition"), a.optional_text(2, "key"));
+  });
+}
 
 }  // namespace qz::host

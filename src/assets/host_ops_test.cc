@@ -1,0 +1,95 @@
+// The assets operations as a host reaches them: JSON requests and responses.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "assets/app_table.h"
+#include "assets/env_fixture.h"
+#include "host/session.h"
+#include "qz/assets.h"
+#include "qz/build_settings.h"
+
+namespace qz::assets {
+namespace {
+
+using AssetsHostTest = EnvTest;
+
+struct Case {
+  std::string request;
+  std::string response;
+};
+
+std::string s(std::string_view v) { return std::string(v); }
+const detail::AppRow& row(const char* key) { return detail::app_table().apps.at(key); }
+
+// The response without its echoed id, as compact JSON.
+std::string without_id(const std::string& response) {
+  nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(response);
+  parsed.erase("id");
+  return parsed.dump();
+}
+
+void expect_responses(std::initializer_list<Case> cases) {
+  host::Session session;
+  for (const Case& c : cases) EXPECT_EQ(without_id(session.call(c.request)), c.response) << c.request;
+}
+
+TEST_F(AssetsHostTest, TextsInSpanish) {
+  env({{"QZ_APP", "quib"}, {"QZ_LOCALE", "es"}});
+  expect_responses({
+      {R"({"id":1,"call":"assets.text","args":["Puzzle",12]})", R"({"ok":"Dameros"})"},
+      {R"({"call":"assets.text","args":["Puzzle",1.0]})", R"({"ok":"Damero"})"},
+      {R"({"call":"assets.text","args":["Contact Us",null,"upper"]})", R"({"ok":"CONTÁCTENOS"})"},
+      {R"({"call":"assets.text","args":["Puzzle",2,"upper"]})", R"({"ok":"DAMEROS"})"},
+      {R"({"call":"assets.text","args":["Select All"]})", R"({"ok":"Select All"})"},
+      {R"({"call":"assets.text","args":[7]})", R"({"error":"expected string TERM: number"})"},
+      {R"({"call":"assets.text","args":["Puzzle","2"]})", R"({"error":"expected number COUNT: text"})"},
+      {R"({"call":"assets.text","args":["Puzzle",null,{}]})", R"({"error":"expected string STYLE: record"})"},
+      {R"({"call":"assets.text","args":["Puzzle",null,"bold"]})", R"({"error":"unknown style: bold"})"},
+      {R"({"call":"assets.text"})", R"({"error":"assets.text: missing argument term"})"},
+      {R"({"call":"assets.app-guide-file"})", R"({"ok":"guide-quib-es.html"})"},
+  });
+}
+
+TEST_F(AssetsHostTest, PicturesOnAndroid) {
+  env({{"QZ_APP", "dorv"}, {"QZ_APP_VARIANT", "mirl"}, {"ANDROID_ROOT", "/system"}, {"QZ_LOCALE", "es"}});
+  expect_responses({
+      {R"({"call":"assets.icon","args":["check-mark"]})", R"({"ok":"baseline_check_circle_24"})"},
+      {R"({"call":"assets.icon","args":["gear"]})", R"({"ok":null})"},
+      {R"({"call":"assets.color","args":["orange"]})", R"({"ok":16749824})"},
+      {R"({"call":"assets.color","args":["gray"]})", R"({"ok":null})"},
+      {R"({"call":"assets.color","args":[3]})", R"({"error":"assets.color: argument name must be text, got integer"})"},
+      {R"({"call":"assets.artwork","args":["red-fox"]})", R"({"ok":"artwork_red_fox"})"},
+      {R"({"call":"assets.artwork-shorthand","args":["pennant-star"]})",
+       R"({"ok":"pennant_star_2_rewards_flag_star_pennant_modified"})"},
+      {R"({"call":"assets.artwork-shorthand","args":["medal"]})", R"({"error":"unknown artwork: medal"})"},
+      {R"({"call":"assets.text","args":["Guide"]})", R"({"ok":"Guide"})"},
+      {R"({"call":"assets.app-guide-file","args":[]})", R"({"ok":"guide-dorv-mirl.html"})"},
+      {R"({"call":"assets.app","args":["dorv","test"]})",
+       R"({"ok":{"title":")" + row("dorv-test").title + R"(","subtitle":")" + row("dorv-test").title + R"("}})"},
+      {R"({"call":"assets.app","args":[null,null,"store-id"]})",
+       R"({"ok":")" + row("dorv-mirl").store_ids.at("google") + R"("})"},
+      {R"({"call":"assets.app","args":["quib",null,"fallback-store-link"]})",
+       R"({"ok":"https://)" + s(build_settings::store_google_host) + "/store/apps/details?id=" +
+           row("quib").store_ids.at("google") +
+           R"(&referrer=utm_source%3Ddorvmirl%26utm_medium%3Dcross-promo%26utm_campaign%3Dmore-tab"})"},
+  });
+}
+
+TEST_F(AssetsHostTest, AppOnApple) {
+  env({{"QZ_APP", "quib"}, {"QZ_LOCALE", "es"}});
+  expect_responses({
+      {R"({"call":"assets.app"})",
+       R"({"ok":{"title":")" + text(row("quib").title) + R"(","subtitle":")" + text(*row("quib").subtitle) +
+           R"(","artwork":")" + *row("quib").artwork + R"(","store-id":")" + row("quib").store_ids.at("apple") +
+           R"(","store-link":"itms-apps://)" + s(build_settings::store_apple_host) + "/app/id" +
+           row("quib").store_ids.at("apple") + "?pt=" + s(build_settings::store_provider_token) +
+           R"(&ct=quib-more-tab&mt=8"}})"},
+      {R"({"call":"assets.app","args":["dorv"]})", R"({"ok":{}})"},
+      {R"({"call":"assets.app","args":[1]})", R"({"error":"assets.app: argument app must be text, got integer"})"},
+  });
+}
+
+}  // namespace
+}  // namespace qz::assets
