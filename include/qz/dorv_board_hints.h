@@ -234,10 +234,12 @@ std::optional<int> try_both(const ItemCoordinate& a, const ItemCoordinate& b, in
 // Missing-true and transposition.
 std::optional<Hint> check_missing_true(const Band& band, const Cells& cells);
 std::optional<Hint> check_transposition(int gps, int n, std::span<const RowSpan> rows, const Cells& cells);
-// The transposition scan over whole board rows (axis row: rows 1 to
-// (gps - 1) * n, positions read over the column letters) or whole board
-// columns (axis column: columns 1 to gps * n, read over the row letters).
-std::optional<Hint> scan_axis(Axis axis, int gps, int n, std::span<const RowSpan> rows, const Cells& cells);
+// The transposition scan over a list of whole board lines, each given as
+// its cells in order, their positions read over `letters` (the column
+// letters for board rows, the row letters for board columns). A position
+// beyond the letters stands for no item and pairs with nothing.
+std::optional<Hint> scan_axis(std::span<const std::vector<int>> lines, std::string_view letters, int gps, int n,
+                              std::span<const RowSpan> rows, const Cells& cells);
 // The hint of one pair of marks in one line, given their items.
 std::optional<Hint> transposition_result(int outer, int inner, const ItemCoordinate& a,
                                          const ItemCoordinate& b, bool inner_true, int gps, int n,

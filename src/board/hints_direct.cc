@@ -10,34 +10,63 @@
 namespace qz::dorv_board_hints {
 namespace {
 
-// One whole board line of the transposition scan.
+// One whole board row or column of the board itself, read off the row
+// table without building its list of cells.
 struct BoardLine {
   Axis axis;
   int number;  // board row or board column
   int length;
   std::span<const RowSpan> rows;
 
+  int size() const { return length; }
   int cell(int position) const {
     return axis == Axis::row ? rows[static_cast<size_t>(number - 1)].first + position - 1
                              : rows[static_cast<size_t>(position - 1)].first + number - 1;
   }
 };
 
-std::optional<Hint> scan_line(const BoardLine& line, std::string_view letters, int gps, int n,
-                              const Cells& cells) {
-  auto coord = [&](int p) { return ItemCoordinate{letters[static_cast<size_t>((p - 1) / n)], (p - 1) % n + 1}; };
-  for (int outer = 1; outer <= line.length; ++outer) {
+// A line handed in as its list of cells.
+struct ListedLine {
+  const std::vector<int>& cells;
+
+  int size() const { return static_cast<int>(cells.size()); }
+  int cell(int position) const { return cells[static_cast<size_t>(position - 1)]; }
+};
+
+template <typename Line>
+std::optional<Hint> scan_line(const Line& line, std::string_view letters, int gps, int n,
+                              std::span<const RowSpan> rows, const Cells& cells) {
+  for (int outer = 1; outer <= line.size(); ++outer) {
     int outer_cell = line.cell(outer);
     if (!cells.is_true(outer_cell)) continue;
+    std::optional<ItemCoordinate> a = dorv_board::encode_offset(outer, letters, n);
+    if (!a) continue;
+    // Every TRUE partner in the line comes before any FALSE one.
     for (CellState wanted : {CellState::yes, CellState::no}) {
-      for (int inner = 1; inner <= line.length; ++inner) {
+      for (int inner = 1; inner <= line.size(); ++inner) {
         int inner_cell = line.cell(inner);
         if (cells.at(inner_cell) != wanted) continue;
-        if (std::optional<Hint> hint = transposition_result(outer_cell, inner_cell, coord(outer), coord(inner),
-                                                            wanted == CellState::yes, gps, n, line.rows, cells))
+        std::optional<ItemCoordinate> b = dorv_board::encode_offset(inner, letters, n);
+        if (!b) continue;
+        if (std::optional<Hint> hint = transposition_result(outer_cell, inner_cell, *a, *b,
+                                                            wanted == CellState::yes, gps, n, rows, cells))
           return hint;
       }
     }
+  }
+  return std::nullopt;
+}
+
+// Board rows 1 to (gps - 1) * n over the column letters, or board columns 1
+// to gps * n over the row letters. Rows of the last row group cross one
+// block only and pair nothing.
+std::optional<Hint> scan_board(Axis axis, int gps, int n, std::span<const RowSpan> rows, const Cells& cells) {
+  const int lines = axis == Axis::row ? (gps - 1) * n : gps * n;
+  std::string_view letters = axis == Axis::row ? dorv_board::column_letters(gps) : dorv_board::row_letters(gps);
+  for (int number = 1; number <= lines; ++number) {
+    int length = axis == Axis::row ? rows[static_cast<size_t>(number - 1)].count : (gps - (number - 1) / n) * n;
+    if (std::optional<Hint> hint = scan_line(BoardLine{axis, number, length, rows}, letters, gps, n, rows, cells))
+      return hint;
   }
   return std::nullopt;
 }
@@ -67,18 +96,14 @@ std::optional<Hint> check_missing_true(const Band& band, const Cells& cells) {
 }
 
 std::optional<Hint> check_transposition(int gps, int n, std::span<const RowSpan> rows, const Cells& cells) {
-  if (std::optional<Hint> hint = scan_axis(Axis::row, gps, n, rows, cells)) return hint;
-  return scan_axis(Axis::column, gps, n, rows, cells);
+  if (std::optional<Hint> hint = scan_board(Axis::row, gps, n, rows, cells)) return hint;
+  return scan_board(Axis::column, gps, n, rows, cells);
 }
 
-std::optional<Hint> scan_axis(Axis axis, int gps, int n, std::span<const RowSpan> rows, const Cells& cells) {
-  // Rows of the last row group cross one block only and pair nothing.
-  const int lines = axis == Axis::row ? (gps - 1) * n : gps * n;
-  std::string_view letters = axis == Axis::row ? dorv_board::column_letters(gps) : dorv_board::row_letters(gps);
-  for (int number = 1; number <= lines; ++number) {
-    int length = axis == Axis::row ? rows[static_cast<size_t>(number - 1)].count : (gps - (number - 1) / n) * n;
-    if (std::optional<Hint> hint = scan_line({axis, number, length, rows}, letters, gps, n, cells)) return hint;
-  }
+std::optional<Hint> scan_axis(std::span<const std::vector<int>> lines, std::string_view letters, int gps, int n,
+                              std::span<const RowSpan> rows, const Cells& cells) {
+  for (const std::vector<int>& line : lines)
+    if (std::optional<Hint> hint = scan_line(ListedLine{line}, letters, gps, n, rows, cells)) return hint;
   return std::nullopt;
 }
 

@@ -1,9 +1,234 @@
-// Host operations of this module family (none registered yet).
+// Host operations of dorv-board and dorv-board-hints.
+//
+// Each operation reads its arguments with the boundary's checks, calls the
+// C++ operation of the same name and turns the result into a value: nothing
+// is null, "two results" a list of two. The building blocks that take bands
+// or operations as arguments stay inside the core.
 
+#include <limits>
+
+#include "board/board_values.h"
 #include "host/registry.h"
+#include "qz/dorv_board.h"
+#include "qz/dorv_board_hints.h"
+#include "qz/error.h"
 
 namespace qz::host {
+namespace {
 
-void register_board_ops(Registry&) {}
+namespace board = qz::dorv_board;
+namespace hints = qz::dorv_board_hints;
+using board::detail::to_value;
+
+template <typename T>
+Value or_null(const std::optional<T>& v) {
+  return v ? Value(*v) : Value();
+}
+
+Value hint_value(const std::optional<hints::Hint>& hint) { return hint ? to_value(*hint) : Value(); }
+
+// The title count of groups-per-side, whose checks are assertions.
+int64_t title_count(Args& a, size_t i) {
+  const Value& v = a.required(i, "title count");
+  if (!v.is_int()) throw Error("invalid title count: " + v.to_display());
+  return v.as_int();
+}
+
+// gps and n for the building blocks that take them as plain ints: gps must
+// have letters and n at most kMaxItems items (below 1 means no cells).
+std::pair<int, int> solver_size(Args& a, size_t gps_at, size_t n_at) {
+  int64_t gps = a.integer(gps_at, "gps");
+  int64_t n = a.integer(n_at, "n");
+  board::row_letters(gps);
+  if (n > hints::kMaxItems) throw Error("unsupported subtitle count: " + std::to_string(n));
+  return {static_cast<int>(gps), static_cast<int>(std::max<int64_t>(n, 0))};
+}
+
+board::RowTable rows_at(Args& a, size_t i) {
+  return board::detail::row_table_from(a.required(i, "row table"), a.prefix("row table"));
+}
+board::ColumnTable columns_at(Args& a, size_t i) {
+  return board::detail::column_table_from(a.required(i, "column table"), a.prefix("column table"));
+}
+std::string cells_at(Args& a, size_t i) {
+  return board::detail::cells_from(a.required(i, "cells"), a.prefix("cells"));
+}
+board::ItemCoordinate item_at(Args& a, size_t i, std::string_view name) {
+  return board::detail::item_from(a.required(i, name), a.prefix(name));
+}
+
+Value letters_value(std::string_view letters) {
+  List out;
+  for (char c : letters) out.push_back(std::string(1, c));
+  return out;
+}
+
+void add_board_ops(Registry& r) {
+  r.add("dorv-board.groups-per-side", [](Args& a) -> Value { return board::groups_per_side(title_count(a, 0)); });
+  r.add("dorv-board.row-letters",
+        [](Args& a) -> Value { return letters_value(board::row_letters(a.integer(0, "gps"))); });
+  r.add("dorv-board.column-letters",
+        [](Args& a) -> Value { return letters_value(board::column_letters(a.integer(0, "gps"))); });
+  r.add("dorv-board.cell-indices-for-rows", [](Args& a) -> Value {
+    int64_t gps = a.integer(0, "gps"), n = a.integer(1, "n");
+    return to_value(board::cell_indices_for_rows(gps, n));
+  });
+  r.add("dorv-board.cell-indices-for-columns", [](Args& a) -> Value {
+    int64_t gps = a.integer(0, "gps"), n = a.integer(1, "n");
+    return to_value(board::cell_indices_for_columns(gps, n));
+  });
+  r.add("dorv-board.encode-offset", [](Args& a) -> Value {
+    std::string letters = board::detail::letters_from(a.required(1, "letters"), a.prefix("letters"));
+    int64_t offset = a.integer(0, "offset"), n = a.integer(2, "n");
+    std::optional<board::ItemCoordinate> item = board::encode_offset(offset, letters, n);
+    return item ? to_value(*item) : Value();
+  });
+  r.add("dorv-board.decode-offset", [](Args& a) -> Value {
+    char letter = board::detail::letter_from(a.required(0, "letter"), a.prefix("letter"));
+    std::string letters = board::detail::letters_from(a.required(2, "letters"), a.prefix("letters"));
+    int64_t number = a.integer(1, "number"), n = a.integer(3, "n");
+    return or_null(board::decode_offset(letter, number, letters, n));
+  });
+  r.add("dorv-board.index->row-column", [](Args& a) -> Value {
+    board::RowTable rows = rows_at(a, 0);
+    int64_t index = a.integer(1, "cell index");
+    std::optional<board::RowColumn> rc = board::index_to_row_column(rows, index);
+    return rc ? Value(List{rc->row, rc->column}) : Value();
+  });
+  r.add("dorv-board.coordinates->index", [](Args& a) -> Value {
+    board::CellCoordinate cell = board::detail::cell_from(a.required(0, "cell coordinate"), a.prefix("cell coordinate"));
+    int64_t gps = a.integer(1, "gps"), n = a.integer(2, "n");
+    board::RowTable rows = rows_at(a, 3);
+    return or_null(board::coordinates_to_index(cell, gps, n, rows));
+  });
+  r.add("dorv-board.solution-coordinates", [](Args& a) -> Value {
+    std::vector<int64_t> solution = board::detail::integers_from(a.required(0, "solution"), a.prefix("solution"));
+    int64_t titles = title_count(a, 1), n = a.integer(2, "subtitle count");
+    std::vector<std::string> texts = board::solution_coordinates(solution, titles, n);
+    return List(texts.begin(), texts.end());
+  });
+}
+
+using Technique = std::optional<hints::Hint> (*)(int64_t, int64_t, const board::RowTable&, const board::ColumnTable&,
+                                                 const hints::Cells&);
+
+struct NamedTechnique {
+  const char* name;
+  Technique run;
+};
+
+constexpr NamedTechnique kTechniques[] = {
+    {"dorv-board-hints.missing-true", hints::missing_true},
+    {"dorv-board-hints.transposition", hints::transposition},
+    {"dorv-board-hints.cross-elimination", hints::cross_elimination},
+    {"dorv-board-hints.skewed-cross-elimination", hints::skewed_cross_elimination},
+    {"dorv-board-hints.pseudo-true-pair", hints::pseudo_true_pair},
+    {"dorv-board-hints.locked-triple", hints::locked_triple},
+    {"dorv-board-hints.locked-quad", hints::locked_quad},
+};
+
+Value locked_set_value(const std::optional<hints::LockedSet>& set) {
+  if (!set) return Value();
+  std::vector<int> lines = set->lines.to_vector(), slots = set->slots.to_vector();
+  return List{List(lines.begin(), lines.end()), List(slots.begin(), slots.end())};
+}
+
+void add_hint_ops(Registry& r) {
+  r.add("dorv-board-hints.suggest-move", [](Args& a) -> Value {
+    const Value& titles = a.required(0, "title count");
+    int64_t n = a.integer(1, "subtitle count");
+    const std::string& cells = a.text(2, "cell string");
+    if (!titles.is_int()) throw Error("invalid title count: " + titles.to_display());
+    return hint_value(hints::suggest_move(titles.as_int(), n, cells));
+  });
+  r.add("dorv-board-hints.find-hint", [](Args& a) -> Value {
+    int64_t gps = a.integer(0, "gps"), n = a.integer(1, "n");
+    std::string cells = cells_at(a, 2);
+    return hint_value(hints::find_hint(gps, n, hints::Cells(cells)));
+  });
+  for (const NamedTechnique& t : kTechniques) {
+    r.add(t.name, [run = t.run](Args& a) -> Value {
+      int64_t gps = a.integer(0, "gps"), n = a.integer(1, "n");
+      board::RowTable rows = rows_at(a, 2);
+      board::ColumnTable columns = columns_at(a, 3);
+      std::string cells = cells_at(a, 4);
+      return hint_value(run(gps, n, rows, columns, hints::Cells(cells)));
+    });
+  }
+  // The whole transposition check is the transposition technique itself.
+  r.add("dorv-board-hints.check-transposition", [](Args& a) -> Value {
+    board::RowTable rows = rows_at(a, 0);
+    board::ColumnTable columns = columns_at(a, 1);
+    int64_t gps = a.integer(2, "gps"), n = a.integer(3, "n");
+    std::string cells = cells_at(a, 4);
+    return hint_value(hints::transposition(gps, n, rows, columns, hints::Cells(cells)));
+  });
+  r.add("dorv-board-hints.scan-axis", [](Args& a) -> Value {
+    board::ColumnTable lines = board::detail::column_table_from(a.required(0, "lines"), a.prefix("lines"));
+    std::string letters = board::detail::letters_from(a.required(1, "letters"), a.prefix("letters"));
+    auto [gps, n] = solver_size(a, 2, 3);
+    board::RowTable rows = rows_at(a, 4);
+    std::string cells = cells_at(a, 5);
+    return hint_value(hints::scan_axis(lines, letters, gps, n, rows, hints::Cells(cells)));
+  });
+  r.add("dorv-board-hints.transposition-result", [](Args& a) -> Value {
+    int64_t outer = a.integer(0, "outer cell"), inner = a.integer(1, "inner cell");
+    board::ItemCoordinate first = item_at(a, 2, "item coordinate a"), second = item_at(a, 3, "item coordinate b");
+    bool inner_true = a.boolean(4, "inner true?");
+    auto [gps, n] = solver_size(a, 5, 6);
+    board::RowTable rows = rows_at(a, 7);
+    std::string cells = cells_at(a, 8);
+    auto fits = [](int64_t c) { return c >= std::numeric_limits<int>::min() && c <= std::numeric_limits<int>::max(); };
+    if (!fits(outer) || !fits(inner)) throw Error(a.prefix("outer cell") + " out of range");
+    return hint_value(hints::transposition_result(static_cast<int>(outer), static_cast<int>(inner), first, second,
+                                                  inner_true, gps, n, rows, hints::Cells(cells)));
+  });
+  r.add("dorv-board-hints.try-empty", [](Args& a) -> Value {
+    board::CellCoordinate cell = board::detail::cell_from(a.required(0, "cell coordinate"), a.prefix("cell coordinate"));
+    auto [gps, n] = solver_size(a, 1, 2);
+    board::RowTable rows = rows_at(a, 3);
+    std::string cells = cells_at(a, 4);
+    return or_null(hints::try_empty(cell, gps, n, rows, hints::Cells(cells)));
+  });
+  r.add("dorv-board-hints.try-both", [](Args& a) -> Value {
+    board::ItemCoordinate first = item_at(a, 0, "item coordinate a"), second = item_at(a, 1, "item coordinate b");
+    auto [gps, n] = solver_size(a, 2, 3);
+    board::RowTable rows = rows_at(a, 4);
+    std::string cells = cells_at(a, 5);
+    return or_null(hints::try_both(first, second, gps, n, rows, hints::Cells(cells)));
+  });
+  r.add("dorv-board-hints.find-locked-pair", [](Args& a) -> Value {
+    int64_t n = a.integer(1, "n");
+    hints::BlockOptions options =
+        board::detail::block_options_from(a.required(0, "block options"), n, a.prefix("block options"));
+    std::optional<hints::LockedPair> pair = hints::find_locked_pair(options, static_cast<int>(n));
+    return pair ? Value(List{pair->line_a, pair->line_b, pair->slot_1, pair->slot_2}) : Value();
+  });
+  r.add("dorv-board-hints.find-locked-triple", [](Args& a) -> Value {
+    int64_t n = a.integer(1, "n");
+    hints::BlockOptions options =
+        board::detail::block_options_from(a.required(0, "block options"), n, a.prefix("block options"));
+    return locked_set_value(hints::find_locked_triple(options, static_cast<int>(n)));
+  });
+  r.add("dorv-board-hints.find-locked-quad", [](Args& a) -> Value {
+    int64_t n = a.integer(1, "n");
+    hints::BlockOptions options =
+        board::detail::block_options_from(a.required(0, "block options"), n, a.prefix("block options"));
+    return locked_set_value(hints::find_locked_quad(options, static_cast<int>(n)));
+  });
+  r.add("dorv-board-hints.slots-union", [](Args& a) -> Value {
+    std::vector<int64_t> first = board::detail::integers_from(a.required(0, "list a"), a.prefix("list a"));
+    std::vector<int64_t> second = board::detail::integers_from(a.required(1, "list b"), a.prefix("list b"));
+    std::vector<int64_t> out = hints::slots_union(first, second);
+    return List(out.begin(), out.end());
+  });
+}
+
+}  // namespace
+
+void register_board_ops(Registry& r) {
+  add_board_ops(r);
+  add_hint_ops(r);
+}
 
 }  // namespace qz::host

@@ -1,0 +1,138 @@
+// dorv-board and dorv-board-hints across the host boundary: each request
+// line and the exact response line that a host reads back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/session.h"
+
+namespace qz::host {
+namespace {
+
+struct Case {
+  const char* request;
+  const char* response;
+};
+
+void run(std::span<const Case> cases) {
+  Session s;
+  for (const Case& c : cases) EXPECT_EQ(s.call(c.request), c.response) << c.request;
+}
+
+std::string cells(size_t size, std::initializer_list<std::pair<size_t, char>> marks) {
+  std::string out(size, '_');
+  for (auto [i, mark] : marks) out[i] = mark;
+  return out;
+}
+
+TEST(BoardOps, Geometry) {
+  const Case cases[] = {
+      {R"({"call":"dorv-board.groups-per-side","args":[4]})", R"({"id":null,"ok":3})"},
+      {R"({"call":"dorv-board.groups-per-side","args":[1]})", R"({"id":null,"error":"invalid title count: 1"})"},
+      {R"({"call":"dorv-board.groups-per-side","args":["3"]})", R"({"id":null,"error":"invalid title count: 3"})"},
+      {R"({"call":"dorv-board.groups-per-side"})",
+       R"({"id":null,"error":"dorv-board.groups-per-side: missing argument title count"})"},
+      {R"({"call":"dorv-board.row-letters","args":[3]})", R"({"id":null,"ok":["A","D","C"]})"},
+      {R"({"call":"dorv-board.column-letters","args":[2]})", R"({"id":null,"ok":["B","C"]})"},
+      {R"({"call":"dorv-board.row-letters","args":[4]})", R"({"id":null,"error":"unsupported groups-per-side: 4"})"},
+      {R"({"call":"dorv-board.cell-indices-for-rows","args":[2,2]})",
+       R"({"id":null,"ok":[{"first":1,"count":4},{"first":5,"count":4},{"first":9,"count":2},{"first":11,"count":2}]})"},
+      {R"({"call":"dorv-board.cell-indices-for-columns","args":[2,2]})",
+       R"({"id":null,"ok":[[1,5,9,11],[2,6,10,12],[3,7],[4,8]]})"},
+      {R"({"call":"dorv-board.encode-offset","args":[7,["A","D","C"],5]})",
+       R"({"id":null,"ok":{"letter":"D","number":2}})"},
+      {R"({"call":"dorv-board.encode-offset","args":[16,["A","D","C"],5]})", R"({"id":null,"ok":null})"},
+      {R"({"call":"dorv-board.encode-offset","args":[1,["AD"],5]})",
+       R"({"id":null,"error":"dorv-board.encode-offset: argument letters must be a list of one-letter texts"})"},
+      {R"({"call":"dorv-board.decode-offset","args":["C",4,["B","C","D"],5]})", R"({"id":null,"ok":9})"},
+      {R"({"call":"dorv-board.decode-offset","args":["CC",4,["B","C","D"],5]})", R"({"id":null,"ok":null})"},
+      {R"({"call":"dorv-board.decode-offset","args":["C",6,["B","C","D"],5]})", R"({"id":null,"ok":null})"},
+      {R"({"call":"dorv-board.index->row-column","args":[[{"first":1,"count":8},{"first":9,"count":8}],10]})",
+       R"({"id":null,"ok":[2,2]})"},
+      {R"({"call":"dorv-board.index->row-column","args":[[{"first":1,"count":8}],9]})", R"({"id":null,"ok":null})"},
+      {R"({"call":"dorv-board.index->row-column","args":[[{"first":1}],9]})",
+       R"({"id":null,"error":"dorv-board.index->row-column: argument row table lacks count"})"},
+      {R"({"call":"dorv-board.coordinates->index","args":[{"row":{"letter":"C","number":3},"column":{"letter":"B","number":2}},2,4,[{"first":1,"count":8},{"first":9,"count":8},{"first":17,"count":8},{"first":25,"count":8},{"first":33,"count":4},{"first":37,"count":4},{"first":41,"count":4},{"first":45,"count":4}]]})",
+       R"({"id":null,"ok":42})"},
+      {R"({"call":"dorv-board.coordinates->index","args":[{"row":{"letter":"C","number":3},"column":{"letter":"C","number":2}},2,4,[]]})",
+       R"({"id":null,"ok":null})"},
+      {R"({"call":"dorv-board.coordinates->index","args":[{"row":{"letter":"A","number":1}},2,4,[]]})",
+       R"({"id":null,"error":"dorv-board.coordinates->index: argument cell coordinate lacks column"})"},
+      {R"({"call":"dorv-board.solution-coordinates","args":[[0,47,48],3,4]})", R"({"id":null,"ok":["A1B1","C4B4"]})"},
+      {R"({"call":"dorv-board.solution-coordinates","args":[[0],5,4]})",
+       R"({"id":null,"error":"unsupported groups-per-side: 4"})"},
+      {R"({"call":"dorv-board.solution-coordinates","args":[[0.5],3,4]})",
+       R"({"id":null,"error":"dorv-board.solution-coordinates: argument solution must be integer, got floating point"})"},
+  };
+  run(cases);
+}
+
+TEST(BoardOps, Hints) {
+  std::string board = cells(48, {{0, 'X'}, {1, 'X'}, {2, 'X'}});
+  // find-hint also takes the cells as a list of states.
+  std::string states = R"(["X","X","X")";
+  for (int i = 0; i < 45; ++i) states += R"(,"_")";
+  states += "]";
+  std::string requests[] = {
+      R"({"id":7,"call":"dorv-board-hints.suggest-move","args":[3,4,")" + board + R"("]})",
+      R"({"call":"dorv-board-hints.find-hint","args":[2,4,")" + board + R"("]})",
+      R"({"call":"dorv-board-hints.find-hint","args":[2,4,)" + states + "]}",
+  };
+  const char* message = "The green cells imply that you should mark the highlighted cell as TRUE.";
+  Session s;
+  EXPECT_EQ(s.call(requests[0]), std::string(R"({"id":7,"ok":{"reason":[0,1,2],"conclusion":[3],"message":")") +
+                                     message + R"("}})");
+  EXPECT_EQ(s.call(requests[1]), std::string(R"({"id":null,"ok":{"reason":[1,2,3],"conclusion":[4],"message":")") +
+                                     message + R"("}})");
+  EXPECT_EQ(s.call(requests[2]), s.call(requests[1]));
+
+  const Case cases[] = {
+      {R"({"call":"dorv-board-hints.suggest-move","args":[3,4,"____"]})", R"({"id":null,"ok":null})"},
+      {R"({"call":"dorv-board-hints.suggest-move","args":[2,4,"____"]})",
+       R"({"id":null,"error":"unsupported groups-per-side: 1"})"},
+      {R"({"call":"dorv-board-hints.suggest-move","args":[3,4]})",
+       R"({"id":null,"error":"dorv-board-hints.suggest-move: missing argument cell string"})"},
+      {R"({"call":"dorv-board-hints.suggest-move","args":[3,65,""]})",
+       R"({"id":null,"error":"unsupported subtitle count: 65"})"},
+      {R"({"call":"dorv-board-hints.missing-true","args":[2,2,[{"first":1,"count":4},{"first":5,"count":4},{"first":9,"count":2},{"first":11,"count":2}],[[1,5,9,11],[2,6,10,12],[3,7],[4,8]],"X___________"]})",
+       R"({"id":null,"ok":{"reason":[1],"conclusion":[2],"message":"The green cells imply that you should mark the highlighted cell as TRUE."}})"},
+      {R"({"call":"dorv-board-hints.missing-true","args":[2,2,[{"first":1,"count":4}],[[1,5,9,11],[2,6,10,12],[3,7],[4,8]],"X"]})",
+       R"({"id":null,"error":"row table does not fit the board"})"},
+      {R"({"call":"dorv-board-hints.try-both","args":[{"letter":"B","number":2},{"letter":"C","number":3},2,4,[{"first":1,"count":8},{"first":9,"count":8},{"first":17,"count":8},{"first":25,"count":8},{"first":33,"count":4},{"first":37,"count":4},{"first":41,"count":4},{"first":45,"count":4}],""]})",
+       R"({"id":null,"ok":null})"},
+      {R"({"call":"dorv-board-hints.find-locked-pair","args":[[[1,3],[2],[1,3]],3]})", R"({"id":null,"ok":[1,3,1,3]})"},
+      {R"({"call":"dorv-board-hints.find-locked-triple","args":[[[1,2],[5],[2,3],[1,3],[]],5]})",
+       R"({"id":null,"ok":[[1,3,4],[1,2,3]]})"},
+      {R"({"call":"dorv-board-hints.find-locked-quad","args":[[[1,2],[2,3],[3,4],[1,2,3,4,5],[1,4]],5]})",
+       R"({"id":null,"ok":[[1,2,3,5],[1,2,3,4]]})"},
+      {R"({"call":"dorv-board-hints.find-locked-quad","args":[[[1,2],[2,3],[3,4],[1,2,3,4,5]],5]})",
+       R"({"id":null,"error":"dorv-board-hints.find-locked-quad: argument block options must hold one list for each of the n lines"})"},
+      {R"({"call":"dorv-board-hints.find-locked-pair","args":[[[1,4]],1]})",
+       R"({"id":null,"error":"dorv-board-hints.find-locked-pair: argument block options holds slot 4, not 1 to n"})"},
+      {R"({"call":"dorv-board-hints.slots-union","args":[[3,1,3],[2,1]]})", R"({"id":null,"ok":[1,2,3]})"},
+  };
+  run(cases);
+}
+
+// The building blocks that take plain values answer as the solver uses them.
+TEST(BoardOps, TranspositionBlocks) {
+  // Three categories, n 2: cells 1 (A1 B1) and 3 (A1 C1) TRUE, 1-based.
+  const char* rows = R"([{"first":1,"count":4},{"first":5,"count":4},{"first":9,"count":2},{"first":11,"count":2}])";
+  const char* true_hint =
+      R"({"id":null,"ok":{"reason":[1,3],"conclusion":[9],"message":"The green cells imply that you should mark the highlighted cell as TRUE."}})";
+  std::string scan = std::string(R"({"call":"dorv-board-hints.scan-axis","args":[[[1,2,3,4],[5,6,7,8]],["B","C"],2,2,)") +
+                     rows + R"(,"O_O_________"]})";
+  std::string result =
+      std::string(R"({"call":"dorv-board-hints.transposition-result","args":[1,3,{"letter":"B","number":1},{"letter":"C","number":1},true,2,2,)") +
+      rows + R"(,"O_O_________"]})";
+  std::string check = std::string(R"({"call":"dorv-board-hints.check-transposition","args":[)") + rows +
+                      R"(,[[1,5,9,11],[2,6,10,12],[3,7],[4,8]],2,2,"O_O_________"]})";
+  Session s;
+  EXPECT_EQ(s.call(scan), true_hint);
+  EXPECT_EQ(s.call(result), true_hint);
+  EXPECT_EQ(s.call(check), true_hint);
+}
+
+}  // namespace
+}  // namespace qz::host
