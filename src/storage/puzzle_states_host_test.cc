@@ -1,0 +1,97 @@
+// The catalog and puzzle-state queries across the host boundary: the same
+// answers as the C++ operations, as JSON, through the query-layer handle.
+
+#include <gtest/gtest.h>
+
+#include "host/session.h"
+#include "storage/testing/fixture.h"
+#include "storage/testing/host_script.h"
+
+namespace qz::db_sql {
+namespace {
+
+using qz::testing::File;
+using qz::testing::Library;
+
+TEST(QueryHostOps, QuibLibraryAndStates) {
+  Library lib("quib");
+  lib.add_publisher({.id = 1, .name = "Harbor Press"});
+  lib.add_volume_set({.id = 1, .publisher_id = 1});
+  lib.add_volume({.id = 1, .title = "Classic Lines", .artwork = "volume-classic"});
+  lib.add_puzzle({.id = 11, .position = 1, .expert_time = 30, .difficulty = 1});
+  lib.add_puzzle({.id = 12, .position = 2, .title = "Tide", .difficulty = 2});
+  host::Session s;
+  std::string state = "\"" + lib.path(File::state) + "\"";
+  qz::testing::expect_host_script(s, {
+      {R"({"id":1,"call":"db.new","args":[)" + state + "]}", R"({"id":1,"ok":{"handle":1}})"},
+      {R"({"id":2,"call":"db-sql.new","args":[{"handle":1}]})", R"({"id":2,"ok":{"handle":2}})"},
+      {R"({"id":3,"call":"db-sql.puzzle-item","args":[{"handle":2},"quib",11]})",
+       R"({"id":3,"ok":[1,null,"volume-classic",1.0,null,"Classic Lines","Harbor Press",null,null]})"},
+      {R"({"id":4,"call":"db-sql.puzzle-item","args":[{"handle":2},"quib",99]})", R"({"id":4,"ok":null})"},
+      {R"({"id":5,"call":"db-sql.puzzle-item","args":[{"handle":2},"other",11]})",
+       R"({"id":5,"error":"invalid app"})"},
+      {R"({"id":6,"call":"db-sql.puzzle-item","args":[{"handle":2},"quib"]})",
+       R"({"id":6,"error":"db-sql.puzzle-item: missing argument puzzle-id"})"},
+      {R"({"id":7,"call":"db-sql.puzzle-quib-title","args":[{"handle":2},12]})",
+       R"({"id":7,"ok":["Tide","Classic Lines",2]})"},
+      {R"({"id":8,"call":"db-sql.puzzle-expert-time","args":[{"handle":2},11]})", R"({"id":8,"ok":30.0})"},
+      {R"({"id":9,"call":"db-sql.publisher-name","args":[{"handle":2},1]})", R"({"id":9,"ok":"Harbor Press"})"},
+      {R"({"id":10,"call":"db-sql.puzzles-quib-by-difficulty","args":[{"handle":2},"%"]})",
+       R"({"id":10,"ok":[[1.0,11],[2.0,12]]})"},
+      {R"({"id":11,"call":"db-sql.puzzles-quib-by-publisher","args":[{"handle":2},"es"]})",
+       R"({"id":11,"ok":[]})"},
+      {R"({"id":12,"call":"db-sql.puzzle-state-assert-solved","args":[{"handle":2},11]})",
+       R"-({"id":12,"error":"puzzle not solved: 11 (no state)"})-"},
+      {R"({"id":13,"call":"db-sql.puzzle-state-hide","args":[{"handle":2},11,500]})", R"({"id":13,"ok":null})"},
+      {R"({"id":14,"call":"db-sql.puzzle-state-hidden-state","args":[{"handle":2},11]})",
+       R"({"id":14,"ok":[1,0.0]})"},
+      {R"({"id":15,"call":"db-sql.puzzle-state-exists?","args":[{"handle":2},11]})", R"({"id":15,"ok":true})"},
+      {R"({"id":16,"call":"db-sql.puzzles-quib-by-difficulty","args":[{"handle":2},"%"]})",
+       R"({"id":16,"ok":[[2.0,12]]})"},
+      {R"({"id":17,"call":"db-sql.puzzle-states-more-puzzles","args":[{"handle":2}]})",
+       R"({"id":17,"ok":[["hidden",11]]})"},
+      {R"({"id":18,"call":"db-sql.puzzle-state-unhide-with-time","args":[{"handle":2},11,0]})",
+       R"({"id":18,"ok":null})"},
+      {R"({"id":19,"call":"db-sql.puzzle-state-hints-and-award","args":[{"handle":2},11]})",
+       R"({"id":19,"ok":null})"},
+      {R"({"id":20,"call":"db-sql.puzzle-state-hide","args":[{"handle":2},12,"now"]})",
+       R"({"id":20,"error":"db-sql.puzzle-state-hide: argument time must be number, got text"})"},
+      {R"({"id":21,"call":"db-sql.puzzle-state-hide","args":[{"handle":2},12]})", R"({"id":21,"ok":null})"},
+      {R"({"id":22,"call":"db-sql.puzzle-state-clear","args":[{"handle":2},12]})", R"({"id":22,"ok":true})"},
+      {R"({"id":23,"call":"db-sql.puzzle-state-clear","args":[{"handle":2},12]})", R"({"id":23,"ok":null})"},
+      {R"({"id":24,"call":"db-sql.puzzle-states-award-count","args":[{"handle":2},0]})", R"({"id":24,"ok":0})"},
+  });
+}
+
+TEST(QueryHostOps, DorvListsAndStory) {
+  Library lib("dorv", "mirl");
+  lib.add_volume({.id = 1});
+  lib.add_volume({.id = 2, .product = "mirl-unlimited"});
+  lib.add_puzzle({.id = 1, .title = "Garden", .level = 1, .size = 45, .artwork = "garden", .story = "Roses.",
+                  .story_id = 7});
+  lib.add_puzzle({.id = 2, .volume_id = 2, .story_id = 7});
+  lib.add_progress({.puzzle_id = 2});
+  host::Session s;
+  std::string state = "\"" + lib.path(File::state) + "\"";
+  qz::testing::expect_host_script(s, {
+      {R"({"id":1,"call":"db.new","args":[)" + state + "]}", R"({"id":1,"ok":{"handle":1}})"},
+      {R"({"id":2,"call":"db-sql.new","args":[{"handle":1}]})", R"({"id":2,"ok":{"handle":2}})"},
+      {R"({"id":3,"call":"db-sql.puzzles-dorv-library","args":[{"handle":2},"mirl-unlimited"]})",
+       R"({"id":3,"ok":[["145",1]]})"},
+      {R"({"id":4,"call":"db-sql.puzzles-dorv-library","args":[{"handle":2},null]})",
+       R"({"id":4,"ok":[["034",2],["145",1]]})"},
+      {R"({"id":5,"call":"db-sql.puzzles-dorv-unlimited","args":[{"handle":2}]})", R"({"id":5,"ok":[]})"},
+      {R"({"id":6,"call":"db-sql.puzzles-dorv-unlimited","args":[{"handle":2},"mirl-unlimited"]})",
+       R"({"id":6,"ok":[["034",2]]})"},
+      {R"({"id":7,"call":"db-sql.puzzle-story","args":[{"handle":2},1]})",
+       R"({"id":7,"ok":["Garden","garden","Roses."]})"},
+      {R"({"id":8,"call":"db-sql.puzzle-size","args":[{"handle":2},1]})", R"({"id":8,"ok":45})"},
+      {R"({"id":9,"call":"db-sql.puzzle-state-repeated-story?","args":[{"handle":2},1]})",
+       R"({"id":9,"ok":true})"},
+      {R"({"id":10,"call":"db-sql.puzzle-state-repeated-story?","args":[{"handle":2},2]})",
+       R"({"id":10,"ok":false})"},
+  });
+}
+
+}  // namespace
+}  // namespace qz::db_sql
