@@ -1,0 +1,151 @@
+// The theme menu: the stored variant, the rows and their effects carried out
+// as a host does, the start-up effects, directly and across the boundary.
+
+#include "qz/theme.h"
+
+#include <gtest/gtest.h>
+
+#include "host/json.h"
+#include "host/session.h"
+#include "qz/db_sql.h"
+#include "qz/error.h"
+#include "storage/testing/fixture.h"
+
+namespace qz::theme {
+namespace {
+
+using testing::Library;
+using testing::ScopedEnv;
+
+std::string json(const Value& v) { return host::to_json(v).dump(); }
+
+// The host's answer to one request line, without the echoed id.
+std::string answer(host::Session& s, const char* request) {
+  host::Json response = host::Json::parse(s.call(request));
+  response.erase("id");
+  return response.dump();
+}
+
+class ThemeTest : public ::testing::Test {
+ protected:
+  Value stored() { return db_sql::settings_get(lib.query(), "theme"); }
+  // Which rows are selected and which carry effects, as "s", "e" or "-".
+  std::string marks() {
+    std::string out;
+    for (int64_t i = 0; i < count_items(*m); ++i) {
+      Record row = item(*m, i);
+      out += row.get("selected").as_bool() ? (row.has("effects") ? "?" : "s") : (row.has("effects") ? "e" : "-");
+    }
+    return out;
+  }
+  // Carries out a row's effects as the host does: "set-theme" calls set().
+  List touch(int64_t index) {
+    List done;
+    Value effects = item(*m, index).get("effects");
+    if (effects.is_list())
+      for (const Value& e : effects.as_list()) {
+        const Record& r = e.as_record();
+        if (r.get("kind") == Value("set-theme")) set(*m, r.get("variant").as_text());
+        done.push_back(e);
+      }
+    return done;
+  }
+
+  ScopedEnv locale{"QZ_LOCALE", std::nullopt};
+  Library lib{"quib"};
+  std::shared_ptr<Model> m = make(lib.db());
+};
+
+TEST_F(ThemeTest, FreshDatabaseFollowsTheSystem) {
+  EXPECT_EQ(get(*m), "system");
+  EXPECT_EQ(marks(), "see");
+  EXPECT_EQ(launch_effects(*m), List{});
+  EXPECT_EQ(json(item(*m, 0)), R"({"title":"System","selected":true})");
+  EXPECT_EQ(json(item(*m, 2)),
+            R"({"title":"Dark","selected":false,"effects":[{"kind":"set-theme","variant":"dark"},)"
+            R"({"kind":"use-theme","variant":"dark"},{"kind":"reload-item-views"}]})");
+}
+
+TEST_F(ThemeTest, ChoosingRows) {
+  struct Step {
+    int64_t touched;
+    const char* variant;
+    const char* marks;
+    Value stored;
+  } steps[] = {
+      {2, "dark", "ees", "dark"},
+      {2, "dark", "ees", "dark"},  // the selected row does nothing
+      {1, "light", "ese", "light"},
+      {0, "system", "see", Value()},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.touched);
+    touch(s.touched);
+    EXPECT_EQ(get(*m), s.variant);
+    EXPECT_EQ(marks(), s.marks);
+    EXPECT_EQ(stored(), s.stored);
+    List launch = launch_effects(*m);
+    if (s.stored.is_absent())
+      EXPECT_EQ(launch, List{});
+    else
+      EXPECT_EQ(json(launch), std::string(R"([{"kind":"use-theme","variant":")") + s.variant + R"("}])");
+  }
+  EXPECT_EQ(touch(0), List{});
+}
+
+TEST_F(ThemeTest, UnknownStoredVariantSelectsNothingButIsApplied) {
+  set(*m, "sepia");
+  EXPECT_EQ(stored(), Value("sepia"));
+  EXPECT_EQ(marks(), "eee");
+  EXPECT_EQ(json(launch_effects(*m)), R"([{"kind":"use-theme","variant":"sepia"}])");
+}
+
+TEST_F(ThemeTest, TitlesAreTranslated) {
+  ScopedEnv spanish("QZ_LOCALE", "es");
+  EXPECT_EQ(title(*m), "Tema");
+  std::string titles;
+  for (int64_t i = 0; i < 3; ++i) titles += item(*m, i).get("title").as_text() + ";";
+  EXPECT_EQ(titles, "Sistema;Ligero;Oscuro;");
+}
+
+TEST_F(ThemeTest, IndexOutsideTheMenuFails) {
+  for (int64_t index : {-1, 3}) {
+    SCOPED_TRACE(index);
+    try {
+      item(*m, index);
+      FAIL() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "row out of range: " + std::to_string(index));
+    }
+  }
+}
+
+TEST_F(ThemeTest, AcrossTheBoundary) {
+  host::Session s;
+  s.call_value("db.new", {lib.path(testing::File::state)});
+  struct Case {
+    const char* request;
+    const char* response;
+  } cases[] = {
+      {R"({"call":"theme.new","args":[{"handle":1}]})", R"({"ok":{"handle":2}})"},
+      {R"({"call":"theme.title","args":[{"handle":2}]})", R"({"ok":"Theme"})"},
+      {R"({"call":"theme.launch-effects","args":[{"handle":2}]})", R"({"ok":null})"},
+      {R"({"call":"theme.count-items","args":[{"handle":2}]})", R"({"ok":3})"},
+      {R"({"call":"theme.set","args":[{"handle":2},"dark"]})", R"({"ok":null})"},
+      {R"({"call":"theme.get","args":[{"handle":2}]})", R"({"ok":"dark"})"},
+      {R"({"call":"theme.launch-effects","args":[{"handle":2}]})", R"({"ok":[{"kind":"use-theme","variant":"dark"}]})"},
+      {R"({"call":"theme.item","args":[{"handle":2},2]})", R"({"ok":{"title":"Dark","selected":true}})"},
+      {R"({"call":"theme.item","args":[{"handle":2},5]})", R"({"error":"row out of range: 5"})"},
+      {R"({"call":"theme.set","args":[{"handle":2}]})", R"({"error":"theme.set: missing argument variant"})"},
+      {R"({"call":"theme.set","args":[{"handle":2},"system"]})", R"({"ok":null})"},
+      {R"({"call":"db-sql.new","args":[{"handle":1}]})", R"({"ok":{"handle":3}})"},
+      {R"({"call":"db-sql.settings-get","args":[{"handle":3},"theme"]})", R"({"ok":null})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    EXPECT_EQ(answer(s, c.request), c.response);
+  }
+}
+
+}  // namespace
+}  // namespace qz::theme
