@@ -229,5 +229,25 @@ TEST(PuzzleStateChanges, Clear) {
   EXPECT_FALSE(puzzle_state_exists(q, 8));
 }
 
+// A table written by an older version, migrated by the first open, serves
+// every query; the hidden migration's column constraint still keeps awards
+// off hidden rows.
+TEST(PuzzleStateChanges, OldShapeTableAfterMigration) {
+  Library lib("quib");
+  lib.add_volume({.id = 1});
+  lib.add_puzzle({.id = 101});
+  lib.add_puzzle({.id = 102, .expert_time = 420});
+  lib.add_puzzle({.id = 104, .expert_time = 600});
+  lib.exec_testdata(qz::testing::File::state, "state/puzzle-states-old.sql");
+  DbSql q = lib.query();
+  EXPECT_EQ(lib.progress_row(101), (db::Row{1700000000, 42.5, 2, "[1,2,3]", Value(), 0}));
+  EXPECT_EQ(lib.progress_row(102), (db::Row{1700000101, 100.0, 0, Value(), 2, 0}));
+  EXPECT_EQ(puzzle_states_more_puzzles(q).all(), (std::vector<db::Row>{{"solved", 104}, {"solved", 102}}));
+  puzzle_state_hide(q, 101, 1800000000);
+  EXPECT_EQ(row_value(puzzle_state_hidden_state(q, 101)), (List{1, 42.5}));
+  std::string solved = error_of([&] { puzzle_state_hide(q, 104, 1800000000); });
+  EXPECT_NE(solved.find("CHECK constraint failed"), std::string::npos) << solved;
+}
+
 }  // namespace
 }  // namespace qz::db_sql

@@ -8,8 +8,8 @@
 --   102     NULL         1          1      100   (no-hints solve)
 --   104     NULL         1          0      700
 --
--- Over catalog/quib-sample.sql (expert time of 102: 420) the first open
--- also turns 102 into an expert solve, one second later.
+-- Over a catalog that gives 102 an expert time of 100 or more, the first
+-- open also turns 102 into an expert solve, one second later.
 CREATE TABLE puzzle_states (
   puzzle_id INTEGER PRIMARY KEY NOT NULL,
   last_modified_at DATETIME NOT NULL CHECK (last_modified_at >= 0),

@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,13 @@
 #include "qz/db.h"
 #include "qz/db_sql.h"
 #include "qz/value.h"
+
+namespace qz {
+
+// Lets GoogleTest print values and rows in failure messages.
+inline void PrintTo(const Value& value, std::ostream* out) { *out << value.to_display(); }
+
+}  // namespace qz
 
 namespace qz::testing {
 
