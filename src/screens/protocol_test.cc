@@ -22,6 +22,23 @@ struct BuilderCase {
   const char* expected;  // JSON, fields in order; reals written with a fraction
 };
 
+Record full_puzzle() {
+  item::Puzzle p;
+  p.puzzle_id = 5;
+  p.title = "T";
+  p.description = "d";
+  p.opacity = 0.25;
+  p.artwork.asset = "a";
+  p.artwork.secondary_asset = "b";
+  p.artwork.opacity = 0.25;
+  p.difficulty = item::Difficulty{"Hard", std::nullopt, Value()};
+  p.story = "s";
+  p.selected = false;
+  p.result = "r";
+  p.effects = List{effect::show_gameplay(5)};
+  return item::puzzle(std::move(p));
+}
+
 // Every builder whose fields are optional or fixed by the builder, with and
 // without the optional parts: absent parts must leave their fields out, and
 // empty optional lists must not appear as [].
@@ -63,12 +80,7 @@ TEST(ProtocolTest, BuildersMakeExactlyTheListedFields) {
        item::puzzle({.puzzle_id = 5, .title = "Puzzle #5", .description = "d", .artwork = {.asset = "a"}}),
        R"({"kind":"puzzle","puzzle-id":5,"title":"Puzzle #5","description":"d","opacity":1.0,
            "artwork":{"asset":"a","opacity":1.0}})"},
-      {"full puzzle item",
-       item::puzzle({.puzzle_id = 5, .title = "T", .description = "d", .opacity = 0.25,
-                     .artwork = {.asset = "a", .secondary_asset = "b", .opacity = 0.25},
-                     .difficulty = item::Difficulty{.text = "Hard", .color = Value()},
-                     .story = "s", .selected = false, .result = "r",
-                     .effects = List{effect::show_gameplay(5)}}),
+      {"full puzzle item", full_puzzle(),
        R"({"kind":"puzzle","puzzle-id":5,"title":"T","description":"d","opacity":0.25,
            "artwork":{"asset":"a","secondary-asset":"b","opacity":0.25},"difficulty":{"text":"Hard"},
            "story":"s","selected":false,"result":"r","effects":[{"kind":"show-gameplay","puzzle-id":5}]})"},

@@ -19,11 +19,11 @@ class FakeModel {
   ModelPort port() {
     protocol::Callbacks callbacks;
     callbacks["show-story"] = [this](std::span<const Value> args) {
-      calls.push_back(List{"show-story", List(args.begin(), args.end())});
+      calls.emplace_back("show-story", List(args.begin(), args.end()));
       queue.enqueue(effect::show_dialog("T", "art", "story", "OK", {"Show Automatically", true, {}}));
     };
     callbacks["select-tab"] = [this](std::span<const Value> args) {
-      calls.push_back(List{"select-tab", List(args.begin(), args.end())});
+      calls.emplace_back("select-tab", List(args.begin(), args.end()));
       queue.enqueue(effect::show_tab(args[0].as_int()));
       queue.enqueue(effect::callback("show-story"));
     };
@@ -31,8 +31,10 @@ class FakeModel {
   }
 
   protocol::EffectQueue queue;
-  List calls;
+  std::vector<std::pair<std::string, List>> calls;  // name, arguments
 };
+
+using Calls = std::vector<std::pair<std::string, List>>;
 
 std::vector<std::string> kinds(const List& effects) {
   std::vector<std::string> out;
@@ -44,7 +46,7 @@ TEST(HostSimTest, CallbackWithoutArgumentsCallsWithTheModelAlone) {
   FakeModel model;
   HostSim host(model.port());
   host.carry_out(effect::callback("show-story"));
-  EXPECT_EQ(model.calls, (List{List{"show-story", List{}}}));
+  EXPECT_EQ(model.calls, (Calls{{"show-story", List{}}}));
   // The callback's queued dialog was drained at once.
   EXPECT_EQ(kinds(host.log()), (std::vector<std::string>{"callback", "show-dialog"}));
   EXPECT_TRUE(model.queue.empty());
@@ -59,7 +61,7 @@ TEST(HostSimTest, DrainCarriesOutEffectsQueuedWhileDraining) {
   // The effects that select-tab queued join the end of the same drain.
   EXPECT_EQ(kinds(host.take_log()), (std::vector<std::string>{"callback", "request-app-review", "show-tab",
                                                                "callback", "show-dialog"}));
-  EXPECT_EQ(model.calls, (List{List{"select-tab", List{1}}, List{"show-story", List{}}}));
+  EXPECT_EQ(model.calls, (Calls{{"select-tab", List{1}}, {"show-story", List{}}}));
   host.drain();
   EXPECT_TRUE(host.log().empty());
 }
