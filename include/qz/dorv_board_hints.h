@@ -130,6 +130,8 @@ struct SlotSet {
   bool contains(int slot) const { return (bits >> (slot - 1)) & 1; }
   int size() const { return std::popcount(bits); }
   bool empty() const { return bits == 0; }
+  bool has_two() const { return (bits & (bits - 1)) != 0; }  // at least two members
+  bool within(SlotSet o) const { return (bits & ~o.bits) == 0; }
   SlotSet operator|(SlotSet o) const { return {bits | o.bits}; }
   bool operator==(const SlotSet&) const = default;
 

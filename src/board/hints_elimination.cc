@@ -11,9 +11,21 @@
 // options and it takes no part. So does a line with an absent cell, whose
 // partner may lie there.
 
+#include <array>
+
 #include "qz/dorv_board_hints.h"
 
 namespace qz::dorv_board_hints {
+namespace {
+
+SlotSet false_slots(const Band& band, int line, const Cells& cells) {
+  SlotSet out;
+  for (int s = 1; s <= band.n; ++s)
+    if (cells.is_false(band.cell(line, s))) out.add(s);
+  return out;
+}
+
+}  // namespace
 
 std::optional<SlotSet> remaining(const Band& band, int line, const Cells& cells) {
   SlotSet open;
@@ -22,20 +34,27 @@ std::optional<SlotSet> remaining(const Band& band, int line, const Cells& cells)
     if (state == CellState::yes || state == CellState::absent) return std::nullopt;
     if (state == CellState::empty) open.add(s);
   }
-  if (open.size() < 2) return std::nullopt;
+  if (!open.has_two()) return std::nullopt;
   return open;
 }
 
 std::optional<Hint> check_cross_elim(const Band& band, int gps, int n, std::span<const RowSpan> rows,
                                      const Cells& cells) {
+  // The FALSE slots of every line, read once: lb rules out all of la's
+  // options exactly when they lie within its FALSE slots (all_x).
+  std::array<SlotSet, 3 * kMaxItems> ruled_out;
+  for (int line = 1; line <= band.total; ++line) ruled_out[static_cast<size_t>(line - 1)] = false_slots(band, line, cells);
   for (int la = 1; la <= band.total; ++la) {
     std::optional<SlotSet> rem = remaining(band, la, cells);
     if (!rem) continue;
     auto cell_of_a = [&](int s) { return band.cell(la, s); };
+    // Every lb of the other line groups, ascending.
+    const int own_start = (band.group_of(la) - 1) * n + 1;
     for (int lb = 1; lb <= band.total; ++lb) {
-      if (band.group_of(lb) == band.group_of(la)) continue;
+      if (lb == own_start) lb += n;
+      if (lb > band.total) break;
+      if (!rem->within(ruled_out[static_cast<size_t>(lb - 1)])) continue;
       auto cell_of_b = [&](int s) { return band.cell(lb, s); };
-      if (!all_x(*rem, 0, cell_of_b, cells)) continue;
       if (std::optional<Hint> hint = elim_result(band.line_coord(la), band.line_coord(lb), n, *rem, 0, cell_of_a,
                                                  cell_of_b, kCrossEliminationMessage, gps, rows, cells))
         return hint;

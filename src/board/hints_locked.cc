@@ -26,16 +26,22 @@ int candidates(std::span<const SlotSet> options, int n, int most, std::array<int
 }
 
 // Conclusion of a locked set: the empty cells of the block's other lines at
-// the locked slots, line by line.
+// the locked slots, line by line. Counted first, so that the list is
+// allocated once, and only when there is something to conclude.
 std::vector<int> ruled_out(const Band& band, int base, SlotSet lines, SlotSet slots, const Cells& cells) {
-  std::vector<int> out;
-  for (int o = 1; o <= band.n; ++o) {
-    if (lines.contains(o)) continue;
-    for (SlotSet s = slots; !s.empty(); s = s.rest()) {
-      int c = band.cell(base + o, s.first());
-      if (cells.is_empty(c)) out.push_back(c);
+  auto each = [&](auto&& visit) {
+    for (int o = 1; o <= band.n; ++o) {
+      if (lines.contains(o)) continue;
+      for (SlotSet s = slots; !s.empty(); s = s.rest())
+        if (int c = band.cell(base + o, s.first()); cells.is_empty(c)) visit(c);
     }
-  }
+  };
+  size_t count = 0;
+  each([&](int) { ++count; });
+  std::vector<int> out;
+  if (count == 0) return out;
+  out.reserve(count);
+  each([&](int c) { out.push_back(c); });
   return out;
 }
 
