@@ -68,9 +68,14 @@ void register_catalog_ops(Registry& r) {
   };
   for (const Reader& reader : readers) r.add(std::string("db-sql.") + reader.name, reader.op);
 
-  for (auto [name, list] : {std::pair{"puzzles-quib-by-difficulty", &db_sql::puzzles_quib_by_difficulty},
-                            std::pair{"puzzles-quib-by-publisher", &db_sql::puzzles_quib_by_publisher}}) {
-    r.add(std::string("db-sql.") + name, [list](Args& a) -> Value {
+  using ListQuery = db::Rows (*)(const DbSql&, std::string_view);
+  const std::pair<const char*, ListQuery> quib_lists[] = {
+      {"puzzles-quib-by-difficulty", db_sql::puzzles_quib_by_difficulty},
+      {"puzzles-quib-by-publisher", db_sql::puzzles_quib_by_publisher},
+  };
+  for (const auto& entry : quib_lists) {
+    ListQuery list = entry.second;
+    r.add(std::string("db-sql.") + entry.first, [list](Args& a) -> Value {
       std::shared_ptr<DbSql> q = query(a);
       return to_value(list(*q, a.text(1, "language-pattern")));
     });

@@ -26,6 +26,9 @@
 // SQL on File::state before the first db() or query().
 //
 // One Library at a time per process: it owns the environment.
+//
+// Link the static library qz_testing (built with the tests) to use it; for
+// operations across the host boundary see host_script.h beside this file.
 
 #ifndef QZ_STORAGE_TESTING_FIXTURE_H_
 #define QZ_STORAGE_TESTING_FIXTURE_H_
