@@ -48,9 +48,8 @@ Value to_value(const RowTable& rows) {
 }
 
 Value to_value(const ColumnTable& columns) {
-  List out;
-  out.reserve(columns.size());
-  for (const std::vector<int>& column : columns) out.push_back(List(column.begin(), column.end()));
+  List out(columns.size(), Value(List()));
+  for (size_t c = 0; c < columns.size(); ++c) out[c].as_list().assign(columns[c].begin(), columns[c].end());
   return out;
 }
 

@@ -58,8 +58,8 @@ board::ItemCoordinate item_at(Args& a, size_t i, std::string_view name) {
 }
 
 Value letters_value(std::string_view letters) {
-  List out;
-  for (char c : letters) out.push_back(std::string(1, c));
+  List out(letters.size(), Value(""));
+  for (size_t i = 0; i < letters.size(); ++i) out[i] = Value(letters.substr(i, 1));
   return out;
 }
 
