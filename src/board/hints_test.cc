@@ -137,6 +137,30 @@ TEST(Hints, LineWithTrueCellOffersNoOptions) {
   }
 }
 
+TEST(Hints, LockedSetFinders) {
+  auto options = [](std::vector<std::vector<int>> lines) {
+    BlockOptions out{};
+    for (size_t l = 0; l < lines.size(); ++l)
+      for (int s : lines[l]) out[l].add(s);
+    return out;
+  };
+  auto set = [](std::initializer_list<int> lines, std::initializer_list<int> slots) {
+    return LockedSet{SlotSet::of(lines), SlotSet::of(slots)};
+  };
+  // A single option joins a triple but never a pair; no options join nothing.
+  BlockOptions single = options({{1}, {}, {1, 2}, {2, 3}, {1, 2, 3, 4}});
+  EXPECT_EQ(find_locked_pair(single, 5), std::nullopt);
+  EXPECT_EQ(find_locked_triple(single, 5), set({1, 3, 4}, {1, 2, 3}));
+  // The smallest a, then the smallest b.
+  EXPECT_EQ(find_locked_pair(options({{1, 2, 3}, {2, 4}, {1, 3}, {2, 4}, {2, 4}}), 5), (LockedPair{2, 4, 2, 4}));
+  // The union must have exactly three slots: two, or four, give nothing.
+  EXPECT_EQ(find_locked_triple(options({{1, 2}, {3, 4}, {1, 2}, {1}}), 4), std::nullopt);
+  EXPECT_EQ(find_locked_quad(options({{1, 2}, {5, 6}, {2, 3}, {3, 4}, {1, 4}}), 6), set({1, 3, 4, 5}, {1, 2, 3, 4}));
+  // n 2 forms neither a triple nor a quad.
+  EXPECT_EQ(find_locked_triple(options({{1}, {2}}), 2), std::nullopt);
+  EXPECT_EQ(find_locked_quad(options({{1}, {2}}), 2), std::nullopt);
+}
+
 TEST(Hints, Errors) {
   struct Case {
     int64_t titles, n;
