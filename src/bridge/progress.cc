@@ -101,7 +101,7 @@ List scaffold_puzzle_state_ids_and_last_modified(const DbSql& q) {
   List pairs;
   db::Rows rows = db::steps(
       *q.db, "SELECT puzzle_id, CAST(last_modified_at AS INTEGER) FROM main.puzzle_states ORDER BY puzzle_id");
-  while (auto row = rows.next()) pairs.push_back(List(std::move(*row)));
+  while (auto row = rows.next()) pairs.emplace_back(std::move(*row));
   return pairs;
 }
 

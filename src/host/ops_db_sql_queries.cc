@@ -23,7 +23,7 @@ Value to_value(std::optional<bool> b) { return Value(b); }
 Value to_value(std::optional<db::Row> row) { return row ? Value(List(std::move(*row))) : Value(); }
 Value to_value(db::Rows rows) {
   List out;
-  while (auto row = rows.next()) out.push_back(List(std::move(*row)));
+  while (auto row = rows.next()) out.emplace_back(std::move(*row));
   return out;
 }
 
