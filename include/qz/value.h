@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -121,6 +122,9 @@ class Value {
  private:
   std::variant<std::monostate, bool, int64_t, double, std::string, List, Record> v_;
 };
+
+// Writes to_display(): lets streams and test failure messages show values.
+std::ostream& operator<<(std::ostream& out, const Value& value);
 
 // Walks a key path: each text key selects a record field, each integer key
 // selects a list element counted from 1. Any step that finds nothing (a

@@ -40,7 +40,7 @@ TEST(BridgeHostOps, QuibProgressAndRecord) {
       {R"({"id":12,"call":"scaffold.has-smart-hints?"})", R"({"id":12,"ok":false})"},
       {R"({"id":13,"call":"db-sql.new","args":[{"handle":1}]})", R"({"id":13,"ok":{"handle":2}})"},
       {R"({"id":14,"call":"db-sql.scaffold-quib-puzzle","args":[{"handle":2},5]})",
-       R"({"id":14,"ok":{"id":5,"difficulty":2.0,"expert-time":60.0,"ignore-numbers-in-quote":false,)"
+       R"({"id":14,"ok":{"id":5,"difficulty":2,"expert-time":60.0,"ignore-numbers-in-quote":false,)"
        R"("clues":["Greeting"],"key-type":"letters","pretty-quote":"Hi there","pretty-source":"Me",)"
        R"("solution":{"1":["H","I"],"3":["T"]},"uses-text-in-round-brackets":false,)"
        R"("last-modified-at":5100,"time-taken":12.5,"hints-taken":0,"award":1,"hidden":false}})"},

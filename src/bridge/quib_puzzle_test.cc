@@ -40,7 +40,7 @@ TEST(QuibPuzzle, UntouchedPuzzleHasTheDefaults) {
                    .solution = R"([["H","E"],["W"]])"});
   clock::FixedClock now(4242);
   Record expected{{"id", 5},
-                  {"difficulty", 2.0},
+                  {"difficulty", 2},
                   {"expert-time", 420.0},
                   {"ignore-numbers-in-quote", false},
                   {"clues", List{"Greeting", "Planet"}},

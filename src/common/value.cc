@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <ostream>
 
 #include "qz/error.h"
 
@@ -152,6 +153,8 @@ std::string Value::to_display() const {
   }
   return {};
 }
+
+std::ostream& operator<<(std::ostream& out, const Value& value) { return out << value.to_display(); }
 
 Value key_path(const Value& value, std::span<const Value> keys) {
   const Value* at = &value;

@@ -48,10 +48,10 @@ TEST(LibraryLists, Quib) {
     Rows expected;
   } cases[] = {
       {"by difficulty", puzzles_quib_by_difficulty, "%",
-       {{1.0, 50}, {1.0, 72}, {2.0, 32}, {2.0, 31}, {2.0, 30}, {2.0, 70}, {2.0, 71}}},
+       {{1, 50}, {1, 72}, {2, 32}, {2, 31}, {2, 30}, {2, 70}, {2, 71}}},
       {"by difficulty", puzzles_quib_by_difficulty, "en",
-       {{1.0, 72}, {2.0, 32}, {2.0, 31}, {2.0, 30}, {2.0, 70}, {2.0, 71}}},
-      {"by difficulty", puzzles_quib_by_difficulty, "es", {{1.0, 50}}},
+       {{1, 72}, {2, 32}, {2, 31}, {2, 30}, {2, 70}, {2, 71}}},
+      {"by difficulty", puzzles_quib_by_difficulty, "es", {{1, 50}}},
       {"by difficulty", puzzles_quib_by_difficulty, "fr", {}},
       {"by publisher", puzzles_quib_by_publisher, "%",
        {{1, 50}, {1, 70}, {1, 71}, {1, 72}, {2, 32}, {2, 31}, {2, 30}}},

@@ -66,9 +66,9 @@ TEST(CatalogReaders, Quib) {
       {"publisher", [&](int64_t id) { return publisher_name(q, id); }, 1, "Harbor Press"},
       {"missing publisher", [&](int64_t id) { return publisher_name(q, id); }, 2, Value()},
       {"item with progress", [&](int64_t id) { return row(puzzle_item(q, "quib", id)); }, 31,
-       List{1, "First Light", "volume-classic", 2.0, Value(), "Classic Lines", "Harbor Press", 12.5, 1}},
+       List{1, "First Light", "volume-classic", 2, Value(), "Classic Lines", "Harbor Press", 12.5, 1}},
       {"untouched item without title", [&](int64_t id) { return row(puzzle_item(q, "quib", id)); }, 32,
-       List{2, Value(), "volume-classic", 1.0, Value(), "Classic Lines", "Harbor Press", Value(), Value()}},
+       List{2, Value(), "volume-classic", 1, Value(), "Classic Lines", "Harbor Press", Value(), Value()}},
       {"item whose volume set is missing", [&](int64_t id) { return row(puzzle_item(q, "quib", id)); }, 41,
        Value()},
   };

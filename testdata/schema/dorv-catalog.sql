@@ -11,4 +11,4 @@ CREATE TABLE puzzles (
   artwork TEXT NOT NULL,
   story TEXT NOT NULL
 );
-CREATE TABLE puzzles_raw (puzzle_id INTEGER PRIMARY KEY, story_id INTEGER NOT NULL);
+CREATE TABLE puzzles_raw (puzzle_id INTEGER PRIMARY KEY, story_id INTEGER);

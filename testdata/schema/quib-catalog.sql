@@ -14,5 +14,5 @@ CREATE TABLE puzzles (
   in_volume_position INTEGER NOT NULL,
   title TEXT,
   expert_time REAL,
-  difficulty REAL NOT NULL
+  difficulty INTEGER NOT NULL
 );

@@ -6,6 +6,6 @@ CREATE TABLE puzzle_details (
   uses_text_in_round_brackets INTEGER,
   ignore_numbers_in_quote INTEGER,
   clues TEXT NOT NULL,
-  key_type TEXT,
+  key_type,
   solution TEXT NOT NULL
 );

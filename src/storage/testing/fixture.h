@@ -45,13 +45,6 @@
 #include "qz/db_sql.h"
 #include "qz/value.h"
 
-namespace qz {
-
-// Lets GoogleTest print values and rows in failure messages.
-inline void PrintTo(const Value& value, std::ostream* out) { *out << value.to_display(); }
-
-}  // namespace qz
-
 namespace qz::testing {
 
 // Sets an environment variable (nullopt unsets it) and restores its earlier
