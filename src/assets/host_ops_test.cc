@@ -49,6 +49,23 @@ TEST_F(AssetsHostTest, TextsInSpanish) {
       {R"({"call":"assets.text","args":["Puzzle",null,"bold"]})", R"({"error":"unknown style: bold"})"},
       {R"({"call":"assets.text"})", R"({"error":"assets.text: missing argument term"})"},
       {R"({"call":"assets.app-guide-file"})", R"({"ok":"guide-quib-es.html"})"},
+      // The three steps of text, each on its own.
+      {R"({"call":"assets.translate","args":["Puzzle"]})", R"({"ok":"Damero"})"},
+      {R"({"call":"assets.pluralize","args":["Damero",2]})", R"({"ok":"Dameros"})"},
+      {R"({"call":"assets.pluralize","args":["Damero",1.0]})", R"({"ok":"Damero"})"},
+      {R"({"call":"assets.stylize","args":["añejo","upper"]})", R"({"ok":"AÑEJO"})"},
+      {R"({"call":"assets.stylize","args":["x","bold"]})", R"({"error":"unknown style: bold"})"},
+      {R"({"call":"assets.pluralize","args":["x"]})", R"({"error":"assets.pluralize: missing argument count"})"},
+      {R"({"call":"assets.translate","args":[3]})",
+       R"({"error":"assets.translate: argument term must be text, got integer"})"},
+  });
+}
+
+TEST_F(AssetsHostTest, GuideFileNeedsTheApp) {
+  env({{"QZ_LOCALE", "es"}});
+  expect_responses({
+      {R"({"call":"assets.app-guide-file"})", R"({"error":"app-guide-file: QZ_APP is not set"})"},
+      {R"({"call":"assets.text","args":["Guide"]})", R"({"ok":"Guía"})"},  // only dorv stays English
   });
 }
 
@@ -65,6 +82,7 @@ TEST_F(AssetsHostTest, PicturesOnAndroid) {
        R"({"ok":"pennant_star_2_rewards_flag_star_pennant_modified"})"},
       {R"({"call":"assets.artwork-shorthand","args":["medal"]})", R"({"error":"unknown artwork: medal"})"},
       {R"({"call":"assets.text","args":["Guide"]})", R"({"ok":"Guide"})"},
+      {R"({"call":"assets.translate","args":["Guide"]})", R"({"ok":"Guide"})"},
       {R"({"call":"assets.app-guide-file","args":[]})", R"({"ok":"guide-dorv-mirl.html"})"},
       {R"({"call":"assets.app","args":["dorv","test"]})",
        R"({"ok":{"title":")" + row("dorv-test").title + R"(","subtitle":")" + row("dorv-test").title + R"("}})"},

@@ -104,7 +104,12 @@ TEST_F(TextTest, GuideFileCarriesEditionAndLanguage) {
     EXPECT_EQ(app_guide_file(), c.expected);
   }
   env({});
-  EXPECT_THROW(app_guide_file(), Error);
+  try {
+    app_guide_file();
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "app-guide-file: QZ_APP is not set");
+  }
 }
 
 }  // namespace
