@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,9 +46,9 @@ int64_t count_items(const Model& m);
 // index raises "row out of range: N".
 Record item(const Model& m, int64_t index);
 
-// One "use-theme" effect for a stored variant other than "system"; empty
-// for "system".
-List launch_effects(const Model& m);
+// A list of one "use-theme" effect for a stored variant other than
+// "system" (an unknown stored text included); nothing for "system".
+std::optional<List> launch_effects(const Model& m);
 
 }  // namespace qz::theme
 

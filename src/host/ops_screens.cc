@@ -126,8 +126,8 @@ void register_theme(Registry& r) {
     return theme::item(*m, a.integer(1, "index"));
   });
   r.add("theme.launch-effects", [model](Args& a) -> Value {
-    List effects = theme::launch_effects(*model(a));
-    return effects.empty() ? Value() : Value(std::move(effects));
+    std::optional<List> effects = theme::launch_effects(*model(a));
+    return effects ? Value(std::move(*effects)) : Value();
   });
 }
 

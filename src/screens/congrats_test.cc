@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "host/json.h"
 #include "host/session.h"
 #include "qz/clock.h"
 #include "qz/db_sql.h"
 #include "qz/error.h"
 #include "screens/testing/host_sim.h"
+#include "screens/screens_test_util.h"
 #include "storage/testing/fixture.h"
 
 namespace qz::congrats {
@@ -19,24 +19,9 @@ namespace {
 
 using testing::Library;
 using testing::ScopedEnv;
-
-std::string json(const Value& v) { return host::to_json(v).dump(); }
-
-// The host's answer to one request line, without the echoed id.
-std::string answer(host::Session& s, const char* request) {
-  host::Json response = host::Json::parse(s.call(request));
-  response.erase("id");
-  return response.dump();
-}
-
-std::string error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "no error";
-}
+using testing::answer;
+using testing::error_of;
+using testing::json;
 
 Value at(const Model& m, int64_t section, int64_t row, std::initializer_list<Value> keys = {}) {
   std::vector<Value> path(keys);
@@ -164,6 +149,52 @@ TEST_F(CongratsTest, PictureRowAndSolvingTime) {
   EXPECT_EQ(json(at(*make(lib->db(), 2), 0, 1)),
             R"({"kind":"flexible-quote","color":{"foreground":{"fill":16777215,"shadow":0},)"
             R"("background":{"from":31487,"to":3458905}},"text":"To be.","source":"Someone"})");
+}
+
+// Every term of the screen, read where the host reads it: translated in the
+// quotation app, English in the grid app whatever the language.
+TEST_F(CongratsTest, TextsByAppAndLanguage) {
+  struct Case {
+    const char* app;
+    std::optional<std::string> variant;
+    std::optional<std::string> locale;
+    const char* expected;
+  } cases[] = {
+      {"quib", std::nullopt, "es",
+       "Mostrar Insignias|Resuelto, Insignia, Obtenido|00:50 Tiempo de Resolución|0 Pistas Usadas|"
+       "00:50 Más Rápido que Experto|Experto, Sin Pistas, Insignias, Obtenidas|Mostrar Damero|"
+       "Jugar Siguiente|Sin Pistas, Insignia, Ganada|Cerrar"},
+      {"quib", std::nullopt, std::nullopt,
+       "Show Badges|Solved, Badge, Earned|00:50 Solving Time|0 Hints Taken|00:50 Faster than Expert|"
+       "Expert, No Hints, Badges, Earned|Show Puzzle|Play Next|No Hints, Badge, Earned|Close"},
+      {"dorv", "mirl", "es",
+       "Show Badges|Solved, Badge, Earned|00:50 Solving Time|0 Hints Taken|00:50 Faster than Expert|"
+       "Expert, No Hints, Badges, Earned|Show Puzzle|Play Next|No Hints, Badge, Earned|Close"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.app) + " " + c.locale.value_or("-"));
+    library(c.app, c.variant);
+    ScopedEnv language("QZ_LOCALE", c.locale);
+    solved(1, 100, 50, 0, 2);
+    solved(2, Value(), 50, 0, 1);
+    auto m = make(lib->db(), 1);
+    std::string texts;
+    auto read = [&](int64_t section, int64_t row, std::initializer_list<Value> keys) {
+      texts += (texts.empty() ? "" : "|") + at(*m, section, row, keys).to_display();
+    };
+    read(0, 0, {"title"});
+    read(1, 1, {"artwork", "description"});
+    read(1, 1, {"text", "description"});
+    read(1, 2, {"text", "top", "description"});
+    read(1, 2, {"text", "bottom", "description"});
+    read(1, 2, {"artwork", "description"});
+    read(1, 4, {"title"});
+    read(1, 5, {"title"});
+    set_puzzle(*m, 2, "presented-from-atrium");
+    read(1, 2, {"artwork", "description"});
+    read(1, 5, {"title"});
+    EXPECT_EQ(texts, c.expected);
+  }
 }
 
 TEST_F(CongratsTest, ButtonsByHowTheScreenWasPresented) {

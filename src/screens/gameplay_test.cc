@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "host/json.h"
 #include "host/session.h"
 #include "qz/db_sql.h"
 #include "qz/error.h"
 #include "screens/testing/host_sim.h"
+#include "screens/screens_test_util.h"
 #include "storage/testing/fixture.h"
 
 namespace qz::gameplay {
@@ -18,24 +18,9 @@ namespace {
 
 using testing::Library;
 using testing::ScopedEnv;
-
-std::string json(const Value& v) { return host::to_json(v).dump(); }
-
-// The host's answer to one request line, without the echoed id.
-std::string answer(host::Session& s, const char* request) {
-  host::Json response = host::Json::parse(s.call(request));
-  response.erase("id");
-  return response.dump();
-}
-
-std::string error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "no error";
-}
+using testing::answer;
+using testing::error_of;
+using testing::json;
 
 // The host's platform and language, fixed for each test.
 class GameplayTest : public ::testing::Test {

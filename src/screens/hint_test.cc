@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "host/json.h"
 #include "host/session.h"
 #include "qz/db_sql.h"
 #include "qz/error.h"
 #include "screens/testing/host_sim.h"
+#include "screens/screens_test_util.h"
 #include "storage/testing/fixture.h"
 
 namespace qz::hint {
@@ -17,15 +17,9 @@ namespace {
 
 using testing::Library;
 using testing::ScopedEnv;
-
-std::string json(const Value& v) { return host::to_json(v).dump(); }
-
-// The host's answer to one request line, without the echoed id.
-std::string answer(host::Session& s, const char* request) {
-  host::Json response = host::Json::parse(s.call(request));
-  response.erase("id");
-  return response.dump();
-}
+using testing::answer;
+using testing::error_of;
+using testing::json;
 
 Value at(const Model& m, int64_t index, std::initializer_list<Value> keys) {
   std::vector<Value> path(keys);
@@ -135,12 +129,7 @@ TEST_F(HintTest, ButtonsCarryTheirActionsToTheEngine) {
 
 TEST_F(HintTest, HintsLineNeedsAPuzzle) {
   auto unset = make(lib.db());
-  try {
-    item(*unset, 0);
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "puzzle not set");
-  }
+  EXPECT_EQ(error_of([&] { item(*unset, 0); }), "puzzle not set");
   EXPECT_EQ(at(*unset, 1, {"text"}), Value("Check Progress"));
   set_zen(true);
   EXPECT_EQ(at(*unset, 0, {"text"}), Value("Check Progress"));

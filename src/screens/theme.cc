@@ -56,10 +56,10 @@ Record item(const Model& m, int64_t index) {
   return protocol::item::theme_row(assets::text(row.title), selected, std::move(effects));
 }
 
-List launch_effects(const Model& m) {
+std::optional<List> launch_effects(const Model& m) {
   std::string variant = get(m);
-  if (variant == kSystem) return {};
-  return {protocol::effect::use_theme(std::move(variant))};
+  if (variant == kSystem) return std::nullopt;
+  return List{protocol::effect::use_theme(std::move(variant))};
 }
 
 }  // namespace qz::theme

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "host/json.h"
 #include "host/session.h"
 #include "qz/db_sql.h"
 #include "qz/error.h"
+#include "screens/screens_test_util.h"
 #include "storage/testing/fixture.h"
 
 namespace qz::theme {
@@ -16,19 +16,18 @@ namespace {
 
 using testing::Library;
 using testing::ScopedEnv;
-
-std::string json(const Value& v) { return host::to_json(v).dump(); }
-
-// The host's answer to one request line, without the echoed id.
-std::string answer(host::Session& s, const char* request) {
-  host::Json response = host::Json::parse(s.call(request));
-  response.erase("id");
-  return response.dump();
-}
+using testing::answer;
+using testing::error_of;
+using testing::json;
 
 class ThemeTest : public ::testing::Test {
  protected:
   Value stored() { return db_sql::settings_get(lib.query(), "theme"); }
+  // launch_effects() as the host receives it: the list, or absent.
+  Value launch() {
+    std::optional<List> effects = launch_effects(*m);
+    return effects ? Value(std::move(*effects)) : Value();
+  }
   // Which rows are selected and which carry effects, as "s", "e" or "-".
   std::string marks() {
     std::string out;
@@ -59,7 +58,7 @@ class ThemeTest : public ::testing::Test {
 TEST_F(ThemeTest, FreshDatabaseFollowsTheSystem) {
   EXPECT_EQ(get(*m), "system");
   EXPECT_EQ(marks(), "see");
-  EXPECT_EQ(launch_effects(*m), List{});
+  EXPECT_EQ(launch(), Value());
   EXPECT_EQ(json(item(*m, 0)), R"({"title":"System","selected":true})");
   EXPECT_EQ(json(item(*m, 2)),
             R"({"title":"Dark","selected":false,"effects":[{"kind":"set-theme","variant":"dark"},)"
@@ -72,11 +71,12 @@ TEST_F(ThemeTest, ChoosingRows) {
     const char* variant;
     const char* marks;
     Value stored;
+    const char* launch;
   } steps[] = {
-      {2, "dark", "ees", "dark"},
-      {2, "dark", "ees", "dark"},  // the selected row does nothing
-      {1, "light", "ese", "light"},
-      {0, "system", "see", Value()},
+      {2, "dark", "ees", "dark", R"([{"kind":"use-theme","variant":"dark"}])"},
+      {2, "dark", "ees", "dark", R"([{"kind":"use-theme","variant":"dark"}])"},  // the selected row does nothing
+      {1, "light", "ese", "light", R"([{"kind":"use-theme","variant":"light"}])"},
+      {0, "system", "see", Value(), "null"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.touched);
@@ -84,11 +84,7 @@ TEST_F(ThemeTest, ChoosingRows) {
     EXPECT_EQ(get(*m), s.variant);
     EXPECT_EQ(marks(), s.marks);
     EXPECT_EQ(stored(), s.stored);
-    List launch = launch_effects(*m);
-    if (s.stored.is_absent())
-      EXPECT_EQ(launch, List{});
-    else
-      EXPECT_EQ(json(launch), std::string(R"([{"kind":"use-theme","variant":")") + s.variant + R"("}])");
+    EXPECT_EQ(json(launch()), s.launch);
   }
   EXPECT_EQ(touch(0), List{});
 }
@@ -97,26 +93,33 @@ TEST_F(ThemeTest, UnknownStoredVariantSelectsNothingButIsApplied) {
   set(*m, "sepia");
   EXPECT_EQ(stored(), Value("sepia"));
   EXPECT_EQ(marks(), "eee");
-  EXPECT_EQ(json(launch_effects(*m)), R"([{"kind":"use-theme","variant":"sepia"}])");
+  EXPECT_EQ(json(launch()), R"([{"kind":"use-theme","variant":"sepia"}])");
 }
 
-TEST_F(ThemeTest, TitlesAreTranslated) {
-  ScopedEnv spanish("QZ_LOCALE", "es");
-  EXPECT_EQ(title(*m), "Tema");
-  std::string titles;
-  for (int64_t i = 0; i < 3; ++i) titles += item(*m, i).get("title").as_text() + ";";
-  EXPECT_EQ(titles, "Sistema;Ligero;Oscuro;");
+TEST_F(ThemeTest, TitlesByAppAndLanguage) {
+  struct Case {
+    const char* app;
+    std::optional<std::string> locale;
+    const char* titles;  // the menu's, then the rows'
+  } cases[] = {
+      {"quib", "es", "Tema;Sistema;Ligero;Oscuro;"},
+      {"quib", "en", "Theme;System;Light;Dark;"},
+      {"dorv", "es", "Theme;System;Light;Dark;"},  // the grid app is never translated
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.app) + " " + c.locale.value_or("-"));
+    ScopedEnv app("QZ_APP", c.app);
+    ScopedEnv language("QZ_LOCALE", c.locale);
+    std::string titles = title(*m) + ";";
+    for (int64_t i = 0; i < count_items(*m); ++i) titles += item(*m, i).get("title").as_text() + ";";
+    EXPECT_EQ(titles, c.titles);
+  }
 }
 
 TEST_F(ThemeTest, IndexOutsideTheMenuFails) {
   for (int64_t index : {-1, 3}) {
     SCOPED_TRACE(index);
-    try {
-      item(*m, index);
-      FAIL() << "no error";
-    } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()), "row out of range: " + std::to_string(index));
-    }
+    EXPECT_EQ(error_of([&] { item(*m, index); }), "row out of range: " + std::to_string(index));
   }
 }
 
