@@ -5,14 +5,13 @@
 // out.
 
 #include "qz/protocol.h"
+#include "screens/protocol_detail.h"
 
 namespace qz::protocol::effect {
 namespace {
 
-Record kind(std::string_view name) { return Record{{"kind", name}}; }
-
-// An optional list: present only when it holds something.
-Value nonempty(List list) { return list.empty() ? Value() : Value(std::move(list)); }
+using detail::kind;
+using detail::nonempty;
 
 Record list_at(std::string_view name, int64_t tab, int64_t layer) {
   return kind(name).set("tab", tab).set("layer", layer);

@@ -5,13 +5,13 @@
 // empty, are left out. Required lists are kept even when empty.
 
 #include "qz/protocol.h"
+#include "screens/protocol_detail.h"
 
 namespace qz::protocol {
 namespace {
 
-Record kind(std::string_view name) { return Record{{"kind", name}}; }
-
-Value nonempty(List list) { return list.empty() ? Value() : Value(std::move(list)); }
+using detail::kind;
+using detail::nonempty;
 
 Record span_of(std::string_view name, int64_t index, int64_t count) {
   return kind(name).set("index", index).set("count", count);
