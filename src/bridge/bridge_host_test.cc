@@ -89,5 +89,43 @@ TEST(BridgeHostOps, DorvRecordAndSharedOperations) {
   });
 }
 
+// The query layer's own progress operations, which the bridge modules
+// delegate to, answer the same through the query-layer handle.
+TEST(BridgeHostOps, QueryLayerProgressOperations) {
+  Library lib("quib");
+  lib.add_puzzle({.id = 5});
+  clock::FixedClock now(5000);
+  host::Session s;
+  std::string state = "\"" + lib.path(File::state) + "\"";
+  qz::testing::expect_host_script(s, {
+      {R"({"id":1,"call":"db.new","args":[)" + state + "]}", R"({"id":1,"ok":{"handle":1}})"},
+      {R"({"id":2,"call":"db-sql.new","args":[{"handle":1}]})", R"({"id":2,"ok":{"handle":2}})"},
+      {R"({"id":3,"call":"db-sql.scaffold-update-puzzle","args":[{"handle":2},5,"details","[1]","time-taken",2]})",
+       R"({"id":3,"ok":null})"},
+      {R"({"id":4,"call":"db-sql.scaffold-update-puzzle","args":[{"handle":2},6,"last-modified-at",70.9]})",
+       R"({"id":4,"ok":null})"},
+      {R"({"id":5,"call":"db-sql.scaffold-puzzle-state-ids-and-last-modified","args":[{"handle":2}]})",
+       R"({"id":5,"ok":[[5,5000],[6,70]]})"},
+      {R"({"id":6,"call":"db-sql.scaffold-last-modified","args":[{"handle":2},6]})", R"({"id":6,"ok":70})"},
+      {R"({"id":7,"call":"db-sql.scaffold-puzzle-exists?","args":[{"handle":2},6]})", R"({"id":7,"ok":false})"},
+      {R"({"id":8,"call":"db-sql.scaffold-puzzle-state-exists?","args":[{"handle":2},6]})", R"({"id":8,"ok":true})"},
+      {R"({"id":9,"call":"db-sql.scaffold-started-puzzle?","args":[{"handle":2},5]})", R"({"id":9,"ok":true})"},
+      {R"({"id":10,"call":"db-sql.scaffold-update-puzzle","args":[{"handle":2},5,"award",1,"details",null]})",
+       R"({"id":10,"ok":null})"},
+      {R"({"id":11,"call":"db-sql.scaffold-solved-puzzle?","args":[{"handle":2},5]})", R"({"id":11,"ok":true})"},
+      {R"({"id":12,"call":"db-sql.scaffold-update-puzzle","args":[{"handle":2},5,"hints-taken",1.0]})",
+       R"({"id":12,"error":"update-puzzle: hints-taken must be integer, got floating point"})"},
+      {R"({"id":13,"call":"db-sql.scaffold-delete-puzzle-state","args":[{"handle":2},6]})", R"({"id":13,"ok":null})"},
+      {R"({"id":14,"call":"db-sql.scaffold-puzzle-state-ids-and-last-modified","args":[{"handle":2}]})",
+       R"({"id":14,"ok":[[5,5000]]})"},
+      {R"({"id":15,"call":"db-sql.scaffold-delete-all-puzzle-states","args":[{"handle":2}]})",
+       R"({"id":15,"ok":null})"},
+      {R"({"id":16,"call":"db-sql.scaffold-puzzle-state-exists?","args":[{"handle":2},5]})",
+       R"({"id":16,"ok":false})"},
+      {R"({"id":17,"call":"db-sql.scaffold-update-puzzle","args":[{"handle":1},5]})",
+       R"({"id":17,"error":"db-sql.scaffold-update-puzzle: argument db-sql: handle 1 is a database, not the kind this operation takes"})"},
+  });
+}
+
 }  // namespace
 }  // namespace qz::scaffold

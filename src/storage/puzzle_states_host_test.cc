@@ -20,6 +20,8 @@ TEST(QueryHostOps, QuibLibraryAndStates) {
   lib.add_volume({.id = 1, .title = "Classic Lines", .artwork = "volume-classic"});
   lib.add_puzzle({.id = 11, .position = 1, .expert_time = 30, .difficulty = 1});
   lib.add_puzzle({.id = 12, .position = 2, .title = "Tide", .difficulty = 2});
+  lib.add_details({.puzzle_id = 11, .pretty_quote = "Sea (and) sky", .pretty_source = "Anon",
+                   .uses_text_in_round_brackets = 1});
   host::Session s;
   std::string state = "\"" + lib.path(File::state) + "\"";
   qz::testing::expect_host_script(s, {
@@ -60,6 +62,25 @@ TEST(QueryHostOps, QuibLibraryAndStates) {
       {R"({"id":22,"call":"db-sql.puzzle-state-clear","args":[{"handle":2},12]})", R"({"id":22,"ok":true})"},
       {R"({"id":23,"call":"db-sql.puzzle-state-clear","args":[{"handle":2},12]})", R"({"id":23,"ok":null})"},
       {R"({"id":24,"call":"db-sql.puzzle-states-award-count","args":[{"handle":2},0]})", R"({"id":24,"ok":0})"},
+      {R"({"id":25,"call":"db-sql.puzzle-details-quote-text","args":[{"handle":2},11]})",
+       R"({"id":25,"ok":["Sea (and) sky","Anon"]})"},
+      {R"({"id":26,"call":"db-sql.puzzle-details-grid-quote","args":[{"handle":2},11]})",
+       R"({"id":26,"ok":[1,"Sea (and) sky"]})"},
+      {R"({"id":27,"call":"db-sql.puzzle-details-grid-quote","args":[{"handle":2},12]})", R"({"id":27,"ok":null})"},
+      {R"({"id":28,"call":"db-sql.puzzle-state-hide","args":[{"handle":2},11,null]})", R"({"id":28,"ok":null})"},
+      {R"({"id":29,"call":"db-sql.puzzle-state-hints-taken","args":[{"handle":2},11]})", R"({"id":29,"ok":0})"},
+      {R"({"id":30,"call":"db-sql.puzzle-state-time-taken","args":[{"handle":2},11]})", R"({"id":30,"ok":0.0})"},
+      {R"({"id":31,"call":"db-sql.puzzle-state-time-taken","args":[{"handle":2},12]})", R"({"id":31,"ok":null})"},
+      {R"({"id":32,"call":"db-sql.puzzle-state-hints-time-award-and-expert-time","args":[{"handle":2},11]})",
+       R"({"id":32,"ok":[0,0.0,null,30.0]})"},
+      {R"({"id":33,"call":"db-sql.puzzle-state-hints-time-award-and-expert-time","args":[{"handle":2},12]})",
+       R"({"id":33,"ok":null})"},
+      {R"({"id":34,"call":"db-sql.puzzle-state-unhide-with-time","args":[{"handle":2},11]})",
+       R"({"id":34,"error":"db-sql.puzzle-state-unhide-with-time: missing argument time-taken"})"},
+      {R"({"id":35,"call":"db-sql.puzzle-states-award-count","args":[{"handle":2},"0"]})",
+       R"({"id":35,"error":"db-sql.puzzle-states-award-count: argument award must be integer, got text"})"},
+      {R"({"id":36,"call":"db-sql.puzzles-quib-by-difficulty","args":[{"handle":1},"%"]})",
+       R"({"id":36,"error":"db-sql.puzzles-quib-by-difficulty: argument db-sql: handle 1 is a database, not the kind this operation takes"})"},
   });
 }
 
@@ -90,6 +111,13 @@ TEST(QueryHostOps, DorvListsAndStory) {
        R"({"id":9,"ok":true})"},
       {R"({"id":10,"call":"db-sql.puzzle-state-repeated-story?","args":[{"handle":2},2]})",
        R"({"id":10,"ok":false})"},
+      {R"({"id":11,"call":"db-sql.puzzle-title","args":[{"handle":2},1]})", R"({"id":11,"ok":"Garden"})"},
+      {R"({"id":12,"call":"db-sql.puzzle-artwork","args":[{"handle":2},1]})", R"({"id":12,"ok":"garden"})"},
+      {R"({"id":13,"call":"db-sql.puzzle-expert-time","args":[{"handle":2},1]})", R"({"id":13,"ok":null})"},
+      {R"({"id":14,"call":"db-sql.puzzle-item","args":[{"handle":2},"dorv",2]})",
+       R"({"id":14,"ok":[1,"Puzzle 2","puzzle-artwork","034","A story.",null,null,10.0,null]})"},
+      {R"({"id":15,"call":"db-sql.puzzles-dorv-library","args":[{"handle":2},7]})",
+       R"({"id":15,"error":"db-sql.puzzles-dorv-library: argument unlimited-key must be text, got integer"})"},
   });
 }
 
