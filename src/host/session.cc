@@ -47,7 +47,13 @@ Value Session::call_value(std::string_view operation, const List& args) {
 std::string Session::call(std::string_view request_json) {
   Json id = nullptr;
   try {
-    Json request = Json::parse(request_json);
+    Json request;
+    try {
+      request = Json::parse(request_json);
+    } catch (const Json::exception&) {
+      // Malformed text, or a number too large for any JSON number type.
+      return dump(error_response(id, "request is not valid JSON"));
+    }
     if (!request.is_object()) return dump(error_response(id, "request is not a JSON object"));
     if (request.contains("id")) id = request["id"];
     if (!request.contains("call") || !request["call"].is_string())
@@ -63,8 +69,6 @@ std::string Session::call(std::string_view request_json) {
     out["id"] = id;
     out["ok"] = to_json(result);
     return dump(out);
-  } catch (const Json::parse_error&) {
-    return dump(error_response(id, "request is not valid JSON"));
   } catch (const Error& e) {
     return dump(error_response(id, e.what()));
   } catch (const std::bad_alloc&) {

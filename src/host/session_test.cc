@@ -19,6 +19,8 @@ TEST(Session, MalformedRequestsAnswerErrors) {
     const char* response;
   } cases[] = {
       {"not json", R"({"id":null,"error":"request is not valid JSON"})"},
+      {R"({"call":"db.new","args":[1e400]})", R"({"id":null,"error":"request is not valid JSON"})"},
+      {"{\"call\":\"db.new\",\"args\":[\"\xff\"]}", R"({"id":null,"error":"request is not valid JSON"})"},
       {"[1]", R"({"id":null,"error":"request is not a JSON object"})"},
       {R"({"id":7})", R"({"id":7,"error":"request has no call"})"},
       {R"({"id":"a","call":"nomodule.x"})", R"({"id":"a","error":"unknown module: nomodule"})"},
