@@ -1,9 +1,11 @@
 // qz hint TITLES SUBTITLES CELLS: the smart hint for one board.
 //
 // Prints the hint record exactly as the host boundary answers it (cell
-// indices from 0), or "no hint found". A bad argument or an unsupported
-// board prints the error to standard error and exits with status 1.
+// indices from 0), or "no hint found". A count that is not a decimal
+// integer, or a board that the solver does not support, prints the error to
+// standard error and exits with status 1.
 
+#include <charconv>
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -19,10 +21,31 @@ namespace qz::tools {
 namespace {
 
 struct HintArgs {
-  int64_t titles = 0;
-  int64_t subtitles = 0;
+  std::string titles;
+  std::string subtitles;
   std::string cells;
 };
+
+// The whole text as a decimal integer, or nullopt (also when out of range).
+std::optional<int64_t> parse_count(const std::string& text) {
+  int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+void print_hint(const HintArgs& args) {
+  std::optional<int64_t> titles = parse_count(args.titles);
+  // A title count that is no integer fails as groups-per-side does.
+  if (!titles) throw Error("invalid title count: " + args.titles);
+  std::optional<int64_t> subtitles = parse_count(args.subtitles);
+  if (!subtitles) throw Error("SUBTITLES must be an integer: " + args.subtitles);
+  std::optional<dorv_board_hints::Hint> hint = dorv_board_hints::suggest_move(*titles, *subtitles, args.cells);
+  if (hint)
+    std::cout << host::to_json(dorv_board::detail::to_value(*hint)).dump() << '\n';
+  else
+    std::cout << "no hint found\n";
+}
 
 }  // namespace
 
@@ -35,12 +58,7 @@ void add_hint_command(CLI::App& app, int& status) {
       ->required();
   cmd->callback([args, &status] {
     try {
-      std::optional<dorv_board_hints::Hint> hint =
-          dorv_board_hints::suggest_move(args->titles, args->subtitles, args->cells);
-      if (hint)
-        std::cout << host::to_json(dorv_board::detail::to_value(*hint)).dump() << '\n';
-      else
-        std::cout << "no hint found\n";
+      print_hint(*args);
       status = 0;
     } catch (const Error& e) {
       std::cerr << "qz hint: " << e.what() << '\n';

@@ -44,7 +44,7 @@ using ColumnTable = std::vector<std::vector<int>>;
 // An item of one category: its letter ('A' to 'D') and its number (1 to n).
 struct ItemCoordinate {
   char letter = 0;
-  int number = 0;
+  int64_t number = 0;
   bool operator==(const ItemCoordinate&) const = default;
 };
 
@@ -87,7 +87,8 @@ ColumnTable cell_indices_for_columns(int64_t gps, int64_t n);
 std::optional<ItemCoordinate> encode_offset(int64_t offset, std::string_view letters, int64_t n);
 
 // The 1-based offset of an item along one side; nullopt when the letter is not
-// among the letters or the number is outside 1 to n.
+// among the letters, the number is outside 1 to n, or the offset would not
+// fit an int64_t.
 std::optional<int64_t> decode_offset(char letter, int64_t number, std::string_view letters, int64_t n);
 
 // The row and column of a 1-based cell index; nullopt when no row holds it.

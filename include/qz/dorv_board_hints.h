@@ -175,6 +175,7 @@ struct Bands {
   int count = 0;
   const Band* begin() const { return items.data(); }
   const Band* end() const { return items.data() + count; }
+  operator std::span<const Band>() const { return {items.data(), static_cast<size_t>(count)}; }
 };
 
 // ---------------------------------------------------------------------------
@@ -209,6 +210,13 @@ std::optional<Hint> locked_triple(int64_t gps, int64_t n, const RowTable& rows, 
                                   const Cells& cells);
 std::optional<Hint> locked_quad(int64_t gps, int64_t n, const RowTable& rows, const ColumnTable& columns,
                                 const Cells& cells);
+
+// Throw "row table does not fit the board" (or "column table does not fit
+// the board") unless the table is that of cell_indices_for_rows() (or
+// cell_indices_for_columns()) for gps and n; an unsupported gps or too many
+// items throw as find_hint() does.
+void check_row_table(int64_t gps, int64_t n, std::span<const RowSpan> rows);
+void check_column_table(int64_t gps, int64_t n, const ColumnTable& columns);
 
 // ---------------------------------------------------------------------------
 // Shared building blocks. Here gps is 2 or 3 and n is 1 to kMaxItems (the
@@ -280,7 +288,8 @@ std::optional<Hint> elim_result(const ItemCoordinate& a, const ItemCoordinate& b
 }
 std::optional<Hint> check_cross_elim(const Band& band, int gps, int n, std::span<const RowSpan> rows,
                                      const Cells& cells);
-std::optional<Hint> check_skewed(const Band& source, const Bands& bands, int gps, int n,
+// Targets are taken from `bands` in their order.
+std::optional<Hint> check_skewed(const Band& source, std::span<const Band> bands, int gps, int n,
                                  std::span<const RowSpan> rows, const Cells& cells);
 
 // Pseudo-true pair, locked triple and locked quad.

@@ -48,6 +48,10 @@ TEST(BoardOps, Geometry) {
       {R"({"call":"dorv-board.decode-offset","args":["C",4,["B","C","D"],5]})", R"({"id":null,"ok":9})"},
       {R"({"call":"dorv-board.decode-offset","args":["CC",4,["B","C","D"],5]})", R"({"id":null,"ok":null})"},
       {R"({"call":"dorv-board.decode-offset","args":["C",6,["B","C","D"],5]})", R"({"id":null,"ok":null})"},
+      {R"({"call":"dorv-board.decode-offset","args":["C",9223372036854775807,["B","C"],9223372036854775807]})",
+       R"({"id":null,"ok":null})"},
+      {R"({"call":"dorv-board.encode-offset","args":[9223372036854775807,["B","C"],9223372036854775807]})",
+       R"({"id":null,"ok":{"letter":"B","number":9223372036854775807}})"},
       {R"({"call":"dorv-board.index->row-column","args":[[{"first":1,"count":8},{"first":9,"count":8}],10]})",
        R"({"id":null,"ok":[2,2]})"},
       {R"({"call":"dorv-board.index->row-column","args":[[{"first":1,"count":8}],9]})", R"({"id":null,"ok":null})"},
@@ -132,6 +136,83 @@ TEST(BoardOps, TranspositionBlocks) {
   EXPECT_EQ(s.call(scan), true_hint);
   EXPECT_EQ(s.call(result), true_hint);
   EXPECT_EQ(s.call(check), true_hint);
+}
+
+// Bands cross as their data fields, and come back to the checks that take
+// one band.
+TEST(BoardOps, Bands) {
+  const std::string rows =
+      R"([{"first":1,"count":8},{"first":9,"count":8},{"first":17,"count":8},{"first":25,"count":8},)"
+      R"({"first":33,"count":4},{"first":37,"count":4},{"first":41,"count":4},{"first":45,"count":4}])";
+  const std::string columns =
+      R"([[1,9,17,25,33,37,41,45],[2,10,18,26,34,38,42,46],[3,11,19,27,35,39,43,47],[4,12,20,28,36,40,44,48],)"
+      R"([5,13,21,29],[6,14,22,30],[7,15,23,31],[8,16,24,32]])";
+  const std::string col_b = R"({"axis":"col","group-index":0,"n":4,"total":8,"line-letters":["A","C"]})";
+  const std::string col_c = R"({"axis":"col","group-index":1,"n":4,"total":4,"line-letters":["A","C"]})";
+  const std::string row_a = R"({"axis":"row","group-index":0,"n":4,"total":8,"line-letters":["B","C"]})";
+  const std::string row_c = R"({"axis":"row","group-index":1,"n":4,"total":4,"line-letters":["B","C"]})";
+  const std::string bands = "[" + col_b + "," + col_c + "," + row_a + "," + row_c + "]";
+  // 1-based cells, all others empty.
+  auto board = [](std::initializer_list<size_t> falses, std::initializer_list<size_t> trues = {}) {
+    std::string out(48, '_');
+    for (size_t c : falses) out[c - 1] = 'X';
+    for (size_t c : trues) out[c - 1] = 'O';
+    return '"' + out + '"';
+  };
+  auto hint = [](const char* reason, const char* conclusion, const char* message) {
+    return std::string(R"({"id":null,"ok":{"reason":)") + reason + R"(,"conclusion":)" + conclusion +
+           R"(,"message":")" + message + R"("}})";
+  };
+  const char* skewed =
+      "By skewed cross-elimination: the remaining options for one value are all ruled out along a perpendicular "
+      "line, so they can't be paired.";
+  const std::string call = R"({"call":"dorv-board-hints.)";
+  struct {
+    std::string request, response;
+  } cases[] = {
+      {call + R"(make-bands","args":[2,4,)" + rows + "," + columns + "]}", R"({"id":null,"ok":)" + bands + "}"},
+      {call + R"(make-bands","args":[2,4,)" + rows + ",[]]}",
+       R"({"id":null,"error":"column table does not fit the board"})"},
+      // Row A1 in column band B: FALSE at B3, open at B1, B2, B4; a TRUE
+      // cell leaves it no options.
+      {call + R"(remaining","args":[)" + col_b + ",1," + board({3}) + "]}", R"({"id":null,"ok":[[1,2,4],[1,2,4]]})"},
+      {call + R"(remaining","args":[)" + col_b + ",1," + board({3}, {1}) + "]}", R"({"id":null,"ok":null})"},
+      {call + R"(remaining","args":[)" + col_b + ",9," + board({}) + "]}", R"({"id":null,"ok":null})"},
+      {call + R"(check-missing-true","args":[)" + row_a + "," + board({9, 17, 25}) + "]}",
+       hint("[9,17,25]", "[1]", "The green cells imply that you should mark the highlighted cell as TRUE.")},
+      {call + R"(check-missing-true","args":[)" + col_b + "," + board({9, 17, 25}) + "]}", R"({"id":null,"ok":null})"},
+      {call + R"(check-cross-elim","args":[)" + col_b + ",2,4," + rows + "," + board({3, 4, 33, 34}) + "]}",
+       hint("[3,4,33,34]", "[5]",
+            "By cross-elimination: the remaining options for one value are all ruled out for another, so they "
+            "can't be paired.")},
+      // The targets are the bands given, in their order.
+      {call + R"(check-skewed","args":[)" + col_c + "," + bands + ",2,4," + rows + "," + board({7, 8, 33, 37}) + "]}",
+       hint("[7,8,33,37]", "[1]", skewed)},
+      {call + R"(check-skewed","args":[)" + col_c + ",[" + col_c + "],2,4," + rows + "," + board({7, 8, 33, 37}) +
+           "]}",
+       R"({"id":null,"ok":null})"},
+      {call + R"(check-pseudo-pair","args":[)" + col_b + "," + board({3, 4, 11, 12}) + "]}",
+       hint("[1,2,9,10]", "[17,18,25,26]",
+            "By pseudo-true pair: two values share the same two remaining options, locking them together. No other "
+            "value can use either option.")},
+      // Band records that no board has, or of another board than the tables.
+      {call + R"(check-pseudo-pair","args":[{"axis":"col","group-index":0,"n":4,"total":7,"line-letters":["A","C"]},"_"]})",
+       R"({"id":null,"error":"dorv-board-hints.check-pseudo-pair: argument band is not a band of a board"})"},
+      {call + R"(check-pseudo-pair","args":[{"axis":"row","group-index":0,"n":4,"total":8,"line-letters":["A","C"]},"_"]})",
+       R"({"id":null,"error":"dorv-board-hints.check-pseudo-pair: argument band is not a band of a board"})"},
+      {call + R"(check-missing-true","args":[{"axis":"col","n":4},"_"]})",
+       R"({"id":null,"error":"dorv-board-hints.check-missing-true: argument band lacks group-index"})"},
+      {call + R"(check-cross-elim","args":[)" + col_b + ",2,4,[]," + board({}) + "]}",
+       R"({"id":null,"error":"row table does not fit the board"})"},
+      {call + R"(check-cross-elim","args":[)" + col_b + ",3,4,[]," + board({}) + "]}",
+       R"({"id":null,"error":"row table does not fit the board"})"},
+      {call + R"(check-skewed","args":[)" + col_c +
+           R"(,[{"axis":"col","group-index":0,"n":3,"total":6,"line-letters":["A","C"]}],2,4,)" + rows + "," +
+           board({}) + "]}",
+       R"({"id":null,"error":"dorv-board-hints.check-skewed: argument bands does not fit the board"})"},
+  };
+  Session s;
+  for (const auto& c : cases) EXPECT_EQ(s.call(c.request), c.response) << c.request;
 }
 
 }  // namespace

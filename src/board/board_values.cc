@@ -63,6 +63,34 @@ Value to_value(const dorv_board_hints::Hint& hint) {
                 {"message", hint.message}};
 }
 
+Value to_value(const dorv_board_hints::Band& band) {
+  List letters;
+  for (char letter : band.line_letters) letters.push_back(std::string(1, letter));
+  return Record{{"axis", band.axis == dorv_board_hints::Axis::column ? "col" : "row"},
+                {"group-index", band.group_index},
+                {"n", band.n},
+                {"total", band.total},
+                {"line-letters", std::move(letters)}};
+}
+
+BandKey band_from(const Value& value, std::string_view what) {
+  const Value& axis = field(value, "axis", what);
+  int64_t group = integer_of(field(value, "group-index", what), what);
+  int64_t n = integer_of(field(value, "n", what), what);
+  int64_t total = integer_of(field(value, "total", what), what);
+  std::string letters = letters_from(field(value, "line-letters", what), what);
+  const bool column = axis.is_text() && axis.as_text() == "col";
+  const bool row = axis.is_text() && axis.as_text() == "row";
+  const int64_t gps = static_cast<int64_t>(letters.size());
+  // A column band's lines run over the row letters, a row band's over the
+  // column letters.
+  const bool fits = (column || row) && (gps == 2 || gps == 3) &&
+                    letters == (column ? row_letters(gps) : column_letters(gps)) && group >= 0 && group < gps &&
+                    n >= 0 && n <= dorv_board_hints::kMaxItems && total == (gps - group) * n;
+  if (!fits) fail(what, "is not a band of a board");
+  return {static_cast<int>(gps), static_cast<int>(n), static_cast<size_t>((row ? gps : 0) + group)};
+}
+
 RowTable row_table_from(const Value& value, std::string_view what) {
   RowTable rows;
   for (const Value& row : list_of(value, what))
@@ -82,7 +110,8 @@ ColumnTable column_table_from(const Value& value, std::string_view what) {
 std::string letters_from(const Value& value, std::string_view what) {
   std::string letters;
   for (const Value& letter : list_of(value, what)) {
-    if (!letter.is_text() || letter.as_text().size() != 1) fail(what, "must be a list of one-letter texts");
+    if (!letter.is_text() || letter.as_text().size() != 1 || letter.as_text()[0] == '\0')
+      fail(what, "must be a list of one-letter texts");
     letters += letter.as_text()[0];
   }
   return letters;
@@ -95,9 +124,7 @@ char letter_from(const Value& value, std::string_view what) {
 
 ItemCoordinate item_from(const Value& value, std::string_view what) {
   int64_t number = integer_of(field(value, "number", what), what);
-  // A number that fits no int names no item either way.
-  if (number < 0 || number > std::numeric_limits<int>::max()) number = 0;
-  return {letter_from(field(value, "letter", what), what), static_cast<int>(number)};
+  return {letter_from(field(value, "letter", what), what), number};
 }
 
 CellCoordinate cell_from(const Value& value, std::string_view what) {

@@ -24,6 +24,22 @@ Value to_value(const RowTable& rows);
 Value to_value(const ColumnTable& columns);
 Value to_value(const ItemCoordinate& item);
 Value to_value(const dorv_board_hints::Hint& hint);
+// A band record: the band's data fields {axis, group-index, n, total,
+// line-letters}. Its operations stay inside the core; they follow from the
+// data.
+Value to_value(const dorv_board_hints::Band& band);
+
+// The board that a band record belongs to, and the band's position in that
+// board's make_bands() list.
+struct BandKey {
+  int gps = 0;
+  int n = 0;
+  size_t index = 0;
+};
+// A band record as to_value() gives it; fields that fit no band of a board
+// with 3 or 4 categories and 0 to kMaxItems items throw "... is not a band
+// of a board".
+BandKey band_from(const Value& value, std::string_view what);
 
 // A list of records {first, count}.
 RowTable row_table_from(const Value& value, std::string_view what);

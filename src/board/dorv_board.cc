@@ -7,6 +7,7 @@
 #include "qz/dorv_board.h"
 
 #include <array>
+#include <limits>
 
 #include "qz/error.h"
 
@@ -71,13 +72,16 @@ std::optional<ItemCoordinate> encode_offset(int64_t offset, std::string_view let
   if (n < 1 || offset < 1) return std::nullopt;
   int64_t group = (offset - 1) / n;
   if (group >= static_cast<int64_t>(letters.size())) return std::nullopt;
-  return ItemCoordinate{letters[static_cast<size_t>(group)], static_cast<int>((offset - 1) % n + 1)};
+  return ItemCoordinate{letters[static_cast<size_t>(group)], (offset - 1) % n + 1};
 }
 
 std::optional<int64_t> decode_offset(char letter, int64_t number, std::string_view letters, int64_t n) {
   size_t p = letters.find(letter);
   if (p == std::string_view::npos || number < 1 || number > n) return std::nullopt;
-  return static_cast<int64_t>(p) * n + number;
+  // An offset past the largest integer is on no side either.
+  const int64_t before = static_cast<int64_t>(p);
+  if (before > 0 && n > (std::numeric_limits<int64_t>::max() - number) / before) return std::nullopt;
+  return before * n + number;
 }
 
 std::optional<RowColumn> index_to_row_column(std::span<const RowSpan> rows, int64_t index) {
@@ -130,8 +134,8 @@ std::vector<std::string> solution_coordinates(std::span<const int64_t> solution,
         continue;
       }
       int64_t column = k % width;
-      CellCoordinate cell{{side.rows[static_cast<size_t>(i)], static_cast<int>(k / width + 1)},
-                          {side.columns[static_cast<size_t>(column / n)], static_cast<int>(column % n + 1)}};
+      CellCoordinate cell{{side.rows[static_cast<size_t>(i)], k / width + 1},
+                          {side.columns[static_cast<size_t>(column / n)], column % n + 1}};
       out.push_back(coordinate_text(cell));
       break;
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "qz/error.h"
 
 namespace qz::dorv_board {
@@ -82,6 +84,15 @@ TEST(DorvBoard, Offsets) {
   EXPECT_EQ(decode_offset('B', 1, "ADC", 5), std::nullopt);
   EXPECT_EQ(decode_offset('A', 0, "ADC", 5), std::nullopt);
   EXPECT_EQ(decode_offset('A', 6, "ADC", 5), std::nullopt);
+
+  // Offsets at the ends of the integer range name no item rather than wrap.
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  EXPECT_EQ(decode_offset('B', kMax, "BC", kMax), kMax);
+  EXPECT_EQ(decode_offset('C', kMax, "BC", kMax), std::nullopt);
+  EXPECT_EQ(decode_offset('C', kMax / 2, "BC", kMax / 2 + 1), kMax);
+  EXPECT_EQ(decode_offset('C', kMax / 2 + 1, "BC", kMax / 2 + 1), std::nullopt);
+  EXPECT_EQ(encode_offset(kMax, "BC", 1), std::nullopt);
+  EXPECT_EQ(encode_offset(kMax, "BC", kMax), (ItemCoordinate{'B', kMax}));
 }
 
 TEST(DorvBoard, IndexToRowColumn) {

@@ -63,7 +63,7 @@ std::optional<Hint> check_cross_elim(const Band& band, int gps, int n, std::span
   return std::nullopt;
 }
 
-std::optional<Hint> check_skewed(const Band& source, const Bands& bands, int gps, int n,
+std::optional<Hint> check_skewed(const Band& source, std::span<const Band> bands, int gps, int n,
                                  std::span<const RowSpan> rows, const Cells& cells) {
   // The cross group: where the source's own category shows up as lines.
   size_t found = source.line_letters.find(source.own_letter);

@@ -98,15 +98,24 @@ std::optional<Hint> run(const Board& board, const Cells& cells, std::span<const 
 // One technique over tables handed in by a caller, which must be the board's.
 std::optional<Hint> run_one(size_t step, int64_t gps, int64_t n, const RowTable& rows,
                             const ColumnTable& columns, const Cells& cells) {
-  Board board(gps, n);
-  if (!std::equal(rows.begin(), rows.end(), board.rows().begin(), board.rows().end()))
-    throw Error("row table does not fit the board");
-  if (columns != dorv_board::cell_indices_for_columns(board.gps(), board.n()))
-    throw Error("column table does not fit the board");
-  return run(board, cells, std::span<const Technique>(&kTechniques[step], 1));
+  check_row_table(gps, n, rows);
+  check_column_table(gps, n, columns);
+  return run(Board(gps, n), cells, std::span<const Technique>(&kTechniques[step], 1));
 }
 
 }  // namespace
+
+void check_row_table(int64_t gps, int64_t n, std::span<const RowSpan> rows) {
+  Board board(gps, n);
+  if (!std::equal(rows.begin(), rows.end(), board.rows().begin(), board.rows().end()))
+    throw Error("row table does not fit the board");
+}
+
+void check_column_table(int64_t gps, int64_t n, const ColumnTable& columns) {
+  Board board(gps, n);
+  if (columns != dorv_board::cell_indices_for_columns(board.gps(), board.n()))
+    throw Error("column table does not fit the board");
+}
 
 std::optional<Hint> suggest_move(int64_t title_count, int64_t subtitle_count, std::string_view cell_string) {
   std::optional<Hint> hint = find_hint(dorv_board::groups_per_side(title_count), subtitle_count, Cells(cell_string));

@@ -25,6 +25,40 @@ int candidates(std::span<const SlotSet> options, int n, int most, std::array<int
   return count;
 }
 
+// The search of find_locked_set(): extends the lines picked so far (whose
+// options make `so_far`) by each later candidate in turn, depth first, so
+// sets come in the order of nested loops i < j < k (< m).
+struct LockedSearch {
+  std::span<const SlotSet> options;
+  std::array<int, kMaxItems> candidates;
+  int count = 0;  // of candidates
+  int size = 0;   // lines and slots in a set
+
+  std::optional<LockedSet> extend(int depth, int from, SlotSet lines, SlotSet so_far) const {
+    for (int i = from; i < count; ++i) {
+      const int line = candidates[static_cast<size_t>(i)];
+      SlotSet slots = so_far | options[static_cast<size_t>(line - 1)];
+      SlotSet with = lines;
+      with.add(line);
+      if (depth + 1 == size) {
+        if (slots.size() == size) return LockedSet{with, slots};
+      } else if (slots.size() <= size) {
+        if (std::optional<LockedSet> set = extend(depth + 1, i + 1, with, slots)) return set;
+      }
+    }
+    return std::nullopt;
+  }
+};
+
+// The first `size` candidate lines (1 to `size` options each), in index
+// order, whose options together cover exactly `size` slots; a running union
+// with more than `size` slots cuts its branch off.
+std::optional<LockedSet> find_locked_set(std::span<const SlotSet> options, int n, int size) {
+  LockedSearch search{options, {}, 0, size};
+  search.count = candidates(options, n, size, search.candidates);
+  return search.extend(0, 0, SlotSet{}, SlotSet{});
+}
+
 // Conclusion of a locked set: the empty cells of the block's other lines at
 // the locked slots, line by line. Counted first, so that the list is
 // allocated once, and only when there is something to conclude.
@@ -80,43 +114,11 @@ std::optional<LockedPair> find_locked_pair(std::span<const SlotSet> options, int
 }
 
 std::optional<LockedSet> find_locked_triple(std::span<const SlotSet> options, int n) {
-  std::array<int, kMaxItems> c;
-  const int m = candidates(options, n, 3, c);
-  auto opt = [&](int i) { return options[static_cast<size_t>(c[static_cast<size_t>(i)] - 1)]; };
-  auto line = [&](int i) { return c[static_cast<size_t>(i)]; };
-  for (int i = 0; i < m; ++i) {
-    for (int j = i + 1; j < m; ++j) {
-      SlotSet u = opt(i) | opt(j);
-      if (u.size() > 3) continue;
-      for (int k = j + 1; k < m; ++k) {
-        SlotSet all = u | opt(k);
-        if (all.size() == 3) return LockedSet{SlotSet::of({line(i), line(j), line(k)}), all};
-      }
-    }
-  }
-  return std::nullopt;
+  return find_locked_set(options, n, 3);
 }
 
 std::optional<LockedSet> find_locked_quad(std::span<const SlotSet> options, int n) {
-  std::array<int, kMaxItems> c;
-  const int m = candidates(options, n, 4, c);
-  auto opt = [&](int i) { return options[static_cast<size_t>(c[static_cast<size_t>(i)] - 1)]; };
-  auto line = [&](int i) { return c[static_cast<size_t>(i)]; };
-  for (int i = 0; i < m; ++i) {
-    for (int j = i + 1; j < m; ++j) {
-      SlotSet u2 = opt(i) | opt(j);
-      if (u2.size() > 4) continue;
-      for (int k = j + 1; k < m; ++k) {
-        SlotSet u3 = u2 | opt(k);
-        if (u3.size() > 4) continue;
-        for (int l = k + 1; l < m; ++l) {
-          SlotSet all = u3 | opt(l);
-          if (all.size() == 4) return LockedSet{SlotSet::of({line(i), line(j), line(k), line(l)}), all};
-        }
-      }
-    }
-  }
-  return std::nullopt;
+  return find_locked_set(options, n, 4);
 }
 
 std::vector<int64_t> slots_union(std::span<const int64_t> a, std::span<const int64_t> b) {

@@ -66,7 +66,11 @@ std::vector<Case> cases() {
        kMarkFalseMessage},
       // Cross-elimination and skewed cross-elimination.
       {"cross-elimination", 3, 4, board(3, 4, {2, 3, 32, 33}), {2, 3, 32, 33}, {4}, kCrossEliminationMessage},
+      {"cross-elimination, marked pairing cell goes on to the next lb", 3, 4, board(3, 4, {2, 3, 4, 32, 33, 36, 37}),
+       {2, 3, 36, 37}, {5}, kCrossEliminationMessage},
       {"skewed into column band B", 3, 4, board(3, 4, {6, 7, 32, 36}), {6, 7, 32, 36}, {0}, kSkewedMessage},
+      {"skewed, marked pairing cell goes on to the next slot", 3, 4, board(3, 4, {0, 6, 7, 32, 33, 36, 37}),
+       {6, 7, 33, 37}, {1}, kSkewedMessage},
       {"skewed into row band A", 3, 4, board(3, 4, {40, 44, 4, 5}), {4, 5, 40, 44}, {0}, kSkewedMessage},
       {"skewed, second target band", 4, 4, board(4, 4, {10, 11, 53, 61}), {10, 11, 53, 61}, {5}, kSkewedMessage},
       // Pseudo-true pair, locked triple and locked quad.

@@ -2,8 +2,10 @@
 //
 // Each operation reads its arguments with the boundary's checks, calls the
 // C++ operation of the same name and turns the result into a value: nothing
-// is null, "two results" a list of two. The building blocks that take bands
-// or operations as arguments stay inside the core.
+// is null, "two results" a list of two. Bands cross as their data fields
+// and are rebuilt over their board's own row table when they come back. The
+// building blocks that take operations as arguments (per-band, all-x?,
+// elim-result, check-locked-tuple) stay inside the core.
 
 #include <limits>
 
@@ -55,6 +57,42 @@ std::string cells_at(Args& a, size_t i) {
 }
 board::ItemCoordinate item_at(Args& a, size_t i, std::string_view name) {
   return board::detail::item_from(a.required(i, name), a.prefix(name));
+}
+
+// The bands of one board, over the board's own row table. Bands view the
+// table, so a HostBoard stays where it was made.
+class HostBoard {
+ public:
+  HostBoard(int gps, int n)
+      : gps_(gps), n_(n), rows_(board::cell_indices_for_rows(gps, n)), bands_(hints::make_bands(gps, n, rows_)) {}
+  HostBoard(const HostBoard&) = delete;
+  HostBoard& operator=(const HostBoard&) = delete;
+
+  int gps() const { return gps_; }
+  int n() const { return n_; }
+  std::span<const board::RowSpan> rows() const { return rows_; }
+  const hints::Bands& bands() const { return bands_; }
+  const hints::Band& band(const board::detail::BandKey& key) const { return bands_.items[key.index]; }
+
+ private:
+  int gps_, n_;
+  board::RowTable rows_;
+  hints::Bands bands_;
+};
+
+board::detail::BandKey band_key_at(Args& a, size_t i, std::string_view name) {
+  return board::detail::band_from(a.required(i, name), a.prefix(name));
+}
+
+// The band at position i, its gps and n those at gps_at and n_at, and the
+// row table at rows_at the board's own.
+board::detail::BandKey band_on_board(Args& a, size_t i, std::string_view name, size_t gps_at, size_t n_at,
+                                     size_t rows_at_i) {
+  board::detail::BandKey key = band_key_at(a, i, name);
+  auto [gps, n] = solver_size(a, gps_at, n_at);
+  hints::check_row_table(gps, n, rows_at(a, rows_at_i));
+  if (key.gps != gps || key.n != n) throw Error(a.prefix(name) + " does not fit the board");
+  return key;
 }
 
 Value letters_value(std::string_view letters) {
@@ -196,6 +234,62 @@ void add_hint_ops(Registry& r) {
     board::RowTable rows = rows_at(a, 4);
     std::string cells = cells_at(a, 5);
     return or_null(hints::try_both(first, second, gps, n, rows, hints::Cells(cells)));
+  });
+  r.add("dorv-board-hints.make-bands", [](Args& a) -> Value {
+    auto [gps, n] = solver_size(a, 0, 1);
+    hints::check_row_table(gps, n, rows_at(a, 2));
+    hints::check_column_table(gps, n, columns_at(a, 3));
+    HostBoard board(gps, n);
+    List out;
+    for (const hints::Band& band : board.bands()) out.push_back(to_value(band));
+    return out;
+  });
+  r.add("dorv-board-hints.remaining", [](Args& a) -> Value {
+    board::detail::BandKey key = band_key_at(a, 0, "band");
+    int64_t line = a.integer(1, "line");
+    std::string cells = cells_at(a, 2);
+    HostBoard board(key.gps, key.n);
+    const hints::Band& band = board.band(key);
+    if (line < 1 || line > band.total) return Value();
+    std::optional<hints::SlotSet> rem = hints::remaining(band, static_cast<int>(line), hints::Cells(cells));
+    if (!rem) return Value();
+    std::vector<int> slots = rem->to_vector();
+    // The option list and the option set, the set as its ascending list.
+    return List{List(slots.begin(), slots.end()), List(slots.begin(), slots.end())};
+  });
+  r.add("dorv-board-hints.check-missing-true", [](Args& a) -> Value {
+    board::detail::BandKey key = band_key_at(a, 0, "band");
+    std::string cells = cells_at(a, 1);
+    HostBoard board(key.gps, key.n);
+    return hint_value(hints::check_missing_true(board.band(key), hints::Cells(cells)));
+  });
+  r.add("dorv-board-hints.check-pseudo-pair", [](Args& a) -> Value {
+    board::detail::BandKey key = band_key_at(a, 0, "band");
+    std::string cells = cells_at(a, 1);
+    if (key.n < 1) return Value();
+    HostBoard board(key.gps, key.n);
+    return hint_value(hints::check_pseudo_pair(board.band(key), hints::Cells(cells)));
+  });
+  r.add("dorv-board-hints.check-cross-elim", [](Args& a) -> Value {
+    board::detail::BandKey key = band_on_board(a, 0, "band", 1, 2, 3);
+    std::string cells = cells_at(a, 4);
+    HostBoard board(key.gps, key.n);
+    return hint_value(hints::check_cross_elim(board.band(key), board.gps(), board.n(), board.rows(),
+                                              hints::Cells(cells)));
+  });
+  r.add("dorv-board-hints.check-skewed", [](Args& a) -> Value {
+    board::detail::BandKey key = band_on_board(a, 0, "source band", 2, 3, 4);
+    std::string cells = cells_at(a, 5);
+    HostBoard board(key.gps, key.n);
+    // The target bands in the order given, each a band of the same board.
+    std::vector<hints::Band> targets;
+    for (const Value& v : a.list(1, "bands")) {
+      board::detail::BandKey target = board::detail::band_from(v, a.prefix("bands"));
+      if (target.gps != key.gps || target.n != key.n) throw Error(a.prefix("bands") + " does not fit the board");
+      targets.push_back(board.band(target));
+    }
+    return hint_value(
+        hints::check_skewed(board.band(key), targets, board.gps(), board.n(), board.rows(), hints::Cells(cells)));
   });
   r.add("dorv-board-hints.find-locked-pair", [](Args& a) -> Value {
     int64_t n = a.integer(1, "n");
