@@ -98,3 +98,22 @@ void BM_SuggestMoveLockedQuadLate(benchmark::State& state) {
 BENCHMARK(BM_SuggestMoveLockedQuadLate);
 
 }  // namespace
+
+namespace {
+
+// The locked-set finders on their worst block: 64 lines that each have the
+// same single option, so no running union ever grows past one slot and every
+// three (four) candidates are tried without finding a set.
+void BM_FindLockedWorstBlock(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  hints::BlockOptions options{};
+  for (hints::SlotSet& line : options) line.add(1);
+  auto finder = size == 3 ? hints::find_locked_triple : hints::find_locked_quad;
+  for (auto _ : state) {
+    std::optional<hints::LockedSet> set = finder(options, hints::kMaxItems);
+    benchmark::DoNotOptimize(set);
+  }
+}
+BENCHMARK(BM_FindLockedWorstBlock)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -25,38 +25,58 @@ int candidates(std::span<const SlotSet> options, int n, int most, std::array<int
   return count;
 }
 
-// The search of find_locked_set(): extends the lines picked so far (whose
-// options make `so_far`) by each later candidate in turn, depth first, so
-// sets come in the order of nested loops i < j < k (< m).
-struct LockedSearch {
-  std::span<const SlotSet> options;
-  std::array<int, kMaxItems> candidates;
-  int count = 0;  // of candidates
-  int size = 0;   // lines and slots in a set
+// The search of find_locked_set(): extends the candidates picked so far
+// (whose options make `so_far`) by each later candidate in turn, depth
+// first, so sets come in the order of nested loops i < j < k (< m).
+class LockedSearch {
+ public:
+  LockedSearch(std::span<const SlotSet> options, int n, int size) : size_(size) {
+    count_ = candidates(options, n, size, lines_);
+    for (int i = 0; i < count_; ++i)
+      options_[static_cast<size_t>(i)] = options[static_cast<size_t>(lines_[static_cast<size_t>(i)] - 1)];
+  }
 
-  std::optional<LockedSet> extend(int depth, int from, SlotSet lines, SlotSet so_far) const {
-    for (int i = from; i < count; ++i) {
-      const int line = candidates[static_cast<size_t>(i)];
-      SlotSet slots = so_far | options[static_cast<size_t>(line - 1)];
-      SlotSet with = lines;
-      with.add(line);
-      if (depth + 1 == size) {
-        if (slots.size() == size) return LockedSet{with, slots};
-      } else if (slots.size() <= size) {
-        if (std::optional<LockedSet> set = extend(depth + 1, i + 1, with, slots)) return set;
+  std::optional<LockedSet> find() { return extend(0, 0, SlotSet{}); }
+
+ private:
+  std::optional<LockedSet> extend(int depth, int from, SlotSet so_far) {
+    if (depth + 1 == size_) {
+      // The last candidate: the union must have exactly `size_` slots.
+      for (int i = from; i < count_; ++i) {
+        SlotSet slots = so_far | options_[static_cast<size_t>(i)];
+        if (slots.size() != size_) continue;
+        picks_[static_cast<size_t>(depth)] = i;
+        return found(slots);
       }
+      return std::nullopt;
+    }
+    for (int i = from; i < count_; ++i) {
+      SlotSet slots = so_far | options_[static_cast<size_t>(i)];
+      if (slots.size() > size_) continue;
+      picks_[static_cast<size_t>(depth)] = i;
+      if (std::optional<LockedSet> set = extend(depth + 1, i + 1, slots)) return set;
     }
     return std::nullopt;
   }
+
+  LockedSet found(SlotSet slots) const {
+    LockedSet set{{}, slots};
+    for (int d = 0; d < size_; ++d) set.lines.add(lines_[static_cast<size_t>(picks_[static_cast<size_t>(d)])]);
+    return set;
+  }
+
+  int size_;                               // lines and slots in a set
+  int count_ = 0;                          // candidates
+  std::array<int, kMaxItems> lines_;       // candidate lines, ascending
+  std::array<SlotSet, kMaxItems> options_;  // their options
+  std::array<int, 4> picks_{};             // candidates picked, by depth
 };
 
-// The first `size` candidate lines (1 to `size` options each), in index
-// order, whose options together cover exactly `size` slots; a running union
-// with more than `size` slots cuts its branch off.
+// The first `size` (3 or 4) candidate lines (1 to `size` options each), in
+// index order, whose options together cover exactly `size` slots; a running
+// union with more than `size` slots cuts its branch off.
 std::optional<LockedSet> find_locked_set(std::span<const SlotSet> options, int n, int size) {
-  LockedSearch search{options, {}, 0, size};
-  search.count = candidates(options, n, size, search.candidates);
-  return search.extend(0, 0, SlotSet{}, SlotSet{});
+  return LockedSearch(options, n, size).find();
 }
 
 // Conclusion of a locked set: the empty cells of the block's other lines at
