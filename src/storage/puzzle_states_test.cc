@@ -134,7 +134,9 @@ TEST(PuzzleStateReaders, MorePuzzles) {
 }
 
 // Puzzles 1..6 tell stories 10, 10, 10, 20, 20 and none; `played` get rows.
-// Each "shared" story adds two more played puzzles of a new story.
+// Each "shared" story adds two more played puzzles of a new story; with
+// `storyless_pair`, two more played puzzles list a NULL story id, which is
+// no story and so is not shared.
 TEST(PuzzleStateReaders, RepeatedStory) {
   struct Case {
     const char* name;
@@ -142,7 +144,9 @@ TEST(PuzzleStateReaders, RepeatedStory) {
     int shared_stories;
     int64_t puzzle;
     bool expected;
+    bool storyless_pair = false;
   } cases[] = {
+      {"two played puzzles without a story id share none", {1}, 9, 2, true, true},
       {"one other played puzzle tells the story", {1}, 0, 2, true},
       {"the puzzle itself has a row", {1, 2}, 0, 2, false},
       {"two other played puzzles tell it", {1, 2}, 0, 3, false},
@@ -163,6 +167,13 @@ TEST(PuzzleStateReaders, RepeatedStory) {
     for (int s = 0; s < c.shared_stories; ++s) {
       for (int64_t id : {100 + 2 * s, 101 + 2 * s}) {
         lib.add_puzzle({.id = id, .story_id = 1000 + s});
+        lib.add_progress({.puzzle_id = id});
+      }
+    }
+    if (c.storyless_pair) {
+      for (int64_t id : {90, 91}) {
+        lib.add_puzzle({.id = id});
+        lib.exec(qz::testing::File::catalog, "INSERT INTO puzzles_raw (puzzle_id, story_id) VALUES (?1, NULL)", {id});
         lib.add_progress({.puzzle_id = id});
       }
     }
