@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "board/board_values.h"
+#include "host/json.h"
 #include "host/registry.h"
 #include "qz/dorv_board.h"
 #include "qz/dorv_board_hints.h"
@@ -29,10 +30,12 @@ Value or_null(const std::optional<T>& v) {
 
 Value hint_value(const std::optional<hints::Hint>& hint) { return hint ? to_value(*hint) : Value(); }
 
-// The title count of groups-per-side, whose checks are assertions.
+// The title count of groups-per-side, whose checks are assertions. A value
+// that is not an integer is named in its JSON form, so that 3.0 or "3" is not
+// mistaken for 3.
 int64_t title_count(Args& a, size_t i) {
   const Value& v = a.required(i, "title count");
-  if (!v.is_int()) throw Error("invalid title count: " + v.to_display());
+  if (!v.is_int()) throw Error("invalid title count: " + to_json(v).dump());
   return v.as_int();
 }
 
@@ -173,11 +176,10 @@ Value locked_set_value(const std::optional<hints::LockedSet>& set) {
 
 void add_hint_ops(Registry& r) {
   r.add("dorv-board-hints.suggest-move", [](Args& a) -> Value {
-    const Value& titles = a.required(0, "title count");
+    int64_t titles = title_count(a, 0);
     int64_t n = a.integer(1, "subtitle count");
     const std::string& cells = a.text(2, "cell string");
-    if (!titles.is_int()) throw Error("invalid title count: " + titles.to_display());
-    return hint_value(hints::suggest_move(titles.as_int(), n, cells));
+    return hint_value(hints::suggest_move(titles, n, cells));
   });
   r.add("dorv-board-hints.find-hint", [](Args& a) -> Value {
     int64_t gps = a.integer(0, "gps"), n = a.integer(1, "n");
