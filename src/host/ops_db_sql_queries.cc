@@ -4,7 +4,9 @@
 // by db-sql.new. A reader of several values answers them as a list (nothing
 // when there is no row); a list query answers the list of all its rows.
 
+#include <initializer_list>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "host/registry.h"
@@ -48,12 +50,18 @@ Operation by_optional_text(std::string_view name, F read) {
   };
 }
 
+// A db-sql operation by its name within the module.
+struct Reader {
+  const char* name;
+  Operation op;
+};
+
+void add_readers(Registry& r, std::initializer_list<Reader> readers) {
+  for (const Reader& reader : readers) r.add(std::string("db-sql.") + reader.name, reader.op);
+}
+
 void register_catalog_ops(Registry& r) {
-  struct Reader {
-    const char* name;
-    Operation op;
-  };
-  const Reader readers[] = {
+  add_readers(r, {
       {"puzzle-quib-title", by_integer("puzzle-id", db_sql::puzzle_quib_title)},
       {"puzzle-title", by_integer("puzzle-id", db_sql::puzzle_title)},
       {"puzzle-size", by_integer("puzzle-id", db_sql::puzzle_size)},
@@ -65,8 +73,7 @@ void register_catalog_ops(Registry& r) {
       {"publisher-name", by_integer("publisher-id", db_sql::publisher_name)},
       {"puzzles-dorv-library", by_optional_text("unlimited-key", db_sql::puzzles_dorv_library)},
       {"puzzles-dorv-unlimited", by_optional_text("unlimited-key", db_sql::puzzles_dorv_unlimited)},
-  };
-  for (const Reader& reader : readers) r.add(std::string("db-sql.") + reader.name, reader.op);
+  });
 
   using ListQuery = db::Rows (*)(const DbSql&, std::string_view);
   const std::pair<const char*, ListQuery> quib_lists[] = {
@@ -88,11 +95,7 @@ void register_catalog_ops(Registry& r) {
 }
 
 void register_state_ops(Registry& r) {
-  struct Reader {
-    const char* name;
-    Operation op;
-  };
-  const Reader readers[] = {
+  add_readers(r, {
       {"puzzle-state-assert-solved", by_integer("puzzle-id", db_sql::puzzle_state_assert_solved)},
       {"puzzle-state-hints-taken", by_integer("puzzle-id", db_sql::puzzle_state_hints_taken)},
       {"puzzle-state-time-taken", by_integer("puzzle-id", db_sql::puzzle_state_time_taken)},
@@ -104,8 +107,7 @@ void register_state_ops(Registry& r) {
       {"puzzle-states-award-count", by_integer("award", db_sql::puzzle_states_award_count)},
       {"puzzle-state-hidden-state", by_integer("puzzle-id", db_sql::puzzle_state_hidden_state)},
       {"puzzle-state-clear", by_integer("puzzle-id", db_sql::puzzle_state_clear)},
-  };
-  for (const Reader& reader : readers) r.add(std::string("db-sql.") + reader.name, reader.op);
+  });
 
   r.add("db-sql.puzzle-states-more-puzzles", [](Args& a) -> Value {
     return to_value(db_sql::puzzle_states_more_puzzles(*query(a)));
