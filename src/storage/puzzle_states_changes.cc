@@ -36,9 +36,10 @@ void puzzle_state_unhide_with_time(const DbSql& q, int64_t puzzle_id, double tim
     db::step(*q.db, "DELETE FROM main.puzzle_states WHERE puzzle_id = ?1", {puzzle_id});
     return;
   }
-  db::step(*q.db,
-           "UPDATE main.puzzle_states SET last_modified_at = unixepoch(), is_hidden = 0 WHERE puzzle_id = ?1",
-           {puzzle_id});
+  // The time comes from the core's clock, like every other stamp, so that one
+  // clock governs all of them.
+  db::step(*q.db, "UPDATE main.puzzle_states SET last_modified_at = ?2, is_hidden = 0 WHERE puzzle_id = ?1",
+           {puzzle_id, clock::now_seconds()});
 }
 
 std::optional<bool> puzzle_state_clear(const DbSql& q, int64_t puzzle_id) {

@@ -201,14 +201,9 @@ TEST(PuzzleStateChanges, HideAndUnhideAStartedPuzzle) {
   puzzle_state_hide(q, 8, 900);  // already hidden: nothing changes
   EXPECT_EQ(lib.progress_row(8), (db::Row{500, 12.5, 2, "[3]", Value(), 1}));
 
-  int64_t before = ::time(nullptr);
+  clock::FixedClock now(1700000000);
   puzzle_state_unhide_with_time(q, 8, 12.5);
-  int64_t after = ::time(nullptr);
-  auto row = lib.progress_row(8);
-  ASSERT_TRUE(row);
-  EXPECT_GE((*row)[0].as_int(), before);
-  EXPECT_LE((*row)[0].as_int(), after);
-  EXPECT_EQ(db::Row(row->begin() + 1, row->end()), (db::Row{12.5, 2, "[3]", Value(), 0}));
+  EXPECT_EQ(lib.progress_row(8), (db::Row{1700000000, 12.5, 2, "[3]", Value(), 0}));
 }
 
 TEST(PuzzleStateChanges, HideWithoutTimeTakesTheClock) {
