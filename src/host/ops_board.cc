@@ -250,6 +250,7 @@ void add_hint_ops(Registry& r) {
     board::detail::BandKey key = band_key_at(a, 0, "band");
     int64_t line = a.integer(1, "line");
     std::string cells = cells_at(a, 2);
+    if (key.n < 1) return Value();  // a board without cells
     HostBoard board(key.gps, key.n);
     const hints::Band& band = board.band(key);
     if (line < 1 || line > band.total) return Value();
@@ -262,19 +263,21 @@ void add_hint_ops(Registry& r) {
   r.add("dorv-board-hints.check-missing-true", [](Args& a) -> Value {
     board::detail::BandKey key = band_key_at(a, 0, "band");
     std::string cells = cells_at(a, 1);
+    if (key.n < 1) return Value();  // a board without cells
     HostBoard board(key.gps, key.n);
     return hint_value(hints::check_missing_true(board.band(key), hints::Cells(cells)));
   });
   r.add("dorv-board-hints.check-pseudo-pair", [](Args& a) -> Value {
     board::detail::BandKey key = band_key_at(a, 0, "band");
     std::string cells = cells_at(a, 1);
-    if (key.n < 1) return Value();
+    if (key.n < 1) return Value();  // a board without cells
     HostBoard board(key.gps, key.n);
     return hint_value(hints::check_pseudo_pair(board.band(key), hints::Cells(cells)));
   });
   r.add("dorv-board-hints.check-cross-elim", [](Args& a) -> Value {
     board::detail::BandKey key = band_on_board(a, 0, "band", 1, 2, 3);
     std::string cells = cells_at(a, 4);
+    if (key.n < 1) return Value();  // a board without cells
     HostBoard board(key.gps, key.n);
     return hint_value(hints::check_cross_elim(board.band(key), board.gps(), board.n(), board.rows(),
                                               hints::Cells(cells)));
@@ -282,14 +285,17 @@ void add_hint_ops(Registry& r) {
   r.add("dorv-board-hints.check-skewed", [](Args& a) -> Value {
     board::detail::BandKey key = band_on_board(a, 0, "source band", 2, 3, 4);
     std::string cells = cells_at(a, 5);
-    HostBoard board(key.gps, key.n);
     // The target bands in the order given, each a band of the same board.
-    std::vector<hints::Band> targets;
+    std::vector<board::detail::BandKey> keys;
     for (const Value& v : a.list(1, "bands")) {
-      board::detail::BandKey target = board::detail::band_from(v, a.prefix("bands"));
-      if (target.gps != key.gps || target.n != key.n) throw Error(a.prefix("bands") + " does not fit the board");
-      targets.push_back(board.band(target));
+      keys.push_back(board::detail::band_from(v, a.prefix("bands")));
+      if (keys.back().gps != key.gps || keys.back().n != key.n)
+        throw Error(a.prefix("bands") + " does not fit the board");
     }
+    if (key.n < 1) return Value();  // a board without cells
+    HostBoard board(key.gps, key.n);
+    std::vector<hints::Band> targets;
+    for (const board::detail::BandKey& target : keys) targets.push_back(board.band(target));
     return hint_value(
         hints::check_skewed(board.band(key), targets, board.gps(), board.n(), board.rows(), hints::Cells(cells)));
   });
