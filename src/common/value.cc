@@ -20,7 +20,10 @@ std::string real_to_text(double d) {
   if (std::isinf(d)) return d < 0 ? "-inf" : "inf";
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, d);
-  return std::string(buf, res.ptr);
+  std::string text(buf, res.ptr);
+  // A whole real keeps a fraction, so that 3.0 never reads as the integer 3.
+  if (text.find_first_of(".en") == std::string::npos) text += ".0";
+  return text;
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ TEST(Value, KindsAndNames) {
       {true, "boolean", "boolean", "true"},
       {int64_t{-3}, "number", "integer", "-3"},
       {3.5, "number", "floating point", "3.5"},
+      {3.0, "number", "floating point", "3.0"},
+      {1e300, "number", "floating point", "1e+300"},
       {"tx", "text", "text", "tx"},
       {List{1, "a"}, "list", "list", "[1, a]"},
       {Record{{"k", 1}}, "record", "record", "{k: 1}"},

@@ -100,7 +100,7 @@ TEST_F(DbTest, StepsIteratesAndResetsWhenAbandoned) {
 }
 
 TEST_F(DbTest, Dump) {
-  EXPECT_EQ(dump(*db, "t"), "id, n, r, s\n1, 1, 1.5, a\n2, 2, NULL, b\n3, 3, 3, NULL");
+  EXPECT_EQ(dump(*db, "t"), "id, n, r, s\n1, 1, 1.5, a\n2, 2, NULL, b\n3, 3, 3.0, NULL");
   step(*db, "CREATE TABLE \"e\"\"q\" (x)");
   EXPECT_EQ(dump(*db, "e\"q", "main"), "x");
   EXPECT_FALSE(dump(*db, "missing"));
