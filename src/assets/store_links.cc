@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "common/percent_encode.h"
 #include "qz/build_settings.h"
 #include "qz/error.h"
 
@@ -17,13 +18,13 @@ std::string query(Query pairs) {
   std::string out;
   for (const auto& [key, value] : pairs) {
     out += out.empty() ? "?" : "&";
-    out += std::string(key) + "=" + percent_encode(value);
+    out += std::string(key) + "=" + qz::detail::percent_encode(value);
   }
   return out;
 }
 
 std::string referrer(const std::string& source) {
-  return "utm_source=" + percent_encode(source) + "&utm_medium=cross-promo&utm_campaign=more-tab";
+  return "utm_source=" + qz::detail::percent_encode(source) + "&utm_medium=cross-promo&utm_campaign=more-tab";
 }
 
 std::string apple_link(const std::string& id, const std::string& source) {
@@ -72,23 +73,6 @@ const Store* find_store(std::string_view name) {
 }
 
 }  // namespace
-
-std::string percent_encode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                c == '-' || c == '.' || c == '_' || c == '~';
-    if (keep) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
-}
 
 std::optional<std::string> store_link(std::string_view store, const LinkParts& parts) {
   const Store* s = find_store(store);

@@ -26,9 +26,6 @@ std::optional<std::string> store_link(std::string_view store, const LinkParts& p
 // none (an unknown store has none either).
 std::optional<std::string> fallback_store_link(std::string_view store, const LinkParts& parts);
 
-// Percent-encodes everything but letters, digits and "-._~".
-std::string percent_encode(std::string_view text);
-
 }  // namespace qz::assets::detail
 
 #endif  // QZ_ASSETS_STORE_LINKS_H_

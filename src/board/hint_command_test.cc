@@ -2,32 +2,16 @@
 // host reads it, "no hint found", and a clear error with status 1 for a bad
 // argument or an unsupported board.
 
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
-#include <gtest/gtest.h>
+#include "common/testing/run_command.h"
 
 namespace {
 
-struct RunResult {
-  int status;
-  std::string out;
-};
-
-// Runs a shell command line and collects its standard output.
-RunResult run(const std::string& command) {
-  RunResult r{-1, ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using qz::testing::RunResult;
+using qz::testing::run;
 
 TEST(HintCommand, PrintsTheHintOrSaysWhy) {
   const std::string qz = std::string(QZ_BINARY) + " hint ";

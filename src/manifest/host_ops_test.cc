@@ -1,12 +1,9 @@
 // The manifest operations as a host reaches them: JSON lines through a
 // session, through `qz host`, and the `qz manifest` command for scripts.
 
-#include <sys/wait.h>
-
-#include <cstdio>
-
 #include <gtest/gtest.h>
 
+#include "common/testing/run_command.h"
 #include "host/session.h"
 #include "manifest/test_support.h"
 
@@ -82,23 +79,8 @@ TEST_F(HostManifestTest, RefusesBadInput) {
   EXPECT_EQ(listing(), "") << "nothing may be stored";
 }
 
-struct RunResult {
-  int status;
-  std::string out;
-};
-
-// Runs a shell command line and collects its standard output.
-RunResult run(const std::string& command) {
-  RunResult r{-1, ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using testing::RunResult;
+using testing::run;
 
 using CommandTest = testutil::LibraryTest;
 

@@ -7,6 +7,7 @@
 
 #include "qz/db_sql.h"
 
+#include "common/percent_encode.h"
 #include "qz/build_settings.h"
 #include "qz/db_path.h"
 #include "qz/error.h"
@@ -22,26 +23,6 @@ int64_t column_count(const DbSql& q, std::string_view column) {
   auto row = db::step(*q.db, "SELECT count(*) FROM pragma_table_info('puzzle_states', 'main') WHERE name = ?1",
                       {Value(column)});
   return row ? (*row)[0].as_int() : 0;
-}
-
-bool is_unreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~';
-}
-
-std::string percent_encode(std::string_view text, bool keep_slash) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (is_unreserved(c) || (keep_slash && c == '/')) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
 }
 
 void puzzle_states_create_table(const DbSql& q) {
@@ -103,9 +84,9 @@ void puzzle_states_fix_invalid_expert_awards(const DbSql& q) {
 
 std::string read_only_uri(std::string_view path, std::string_view secret_param, std::string_view secret) {
   std::string uri = "file:";
-  uri.append(percent_encode(path, true)).append("?mode=ro");
+  uri.append(detail::percent_encode(path, detail::Slash::keep)).append("?mode=ro");
   if (!secret.empty())
-    uri.append("&").append(percent_encode(secret_param, false)).append("=").append(percent_encode(secret, false));
+    uri.append("&").append(detail::percent_encode(secret_param)).append("=").append(detail::percent_encode(secret));
   return uri;
 }
 
