@@ -49,7 +49,8 @@ Value quib_title(const Model& m, int64_t puzzle_id) {
   std::optional<db::Row> row = db_sql::puzzle_quib_title(m.db_sql, puzzle_id);
   if (!row) return Value();
   const Value& own = (*row)[0];
-  std::string number = "#" + (*row)[2].to_display();
+  std::string number("#");
+  number.append((*row)[2].to_display());
   if (!env::is_android()) return number;
   if (own.is_text() && !own.as_text().empty()) return own;
   return (*row)[1].to_display() + ", " + number;
