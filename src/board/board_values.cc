@@ -65,12 +65,15 @@ Value to_value(const dorv_board_hints::Hint& hint) {
 
 Value to_value(const dorv_board_hints::Band& band) {
   List letters;
-  for (char letter : band.line_letters) letters.push_back(std::string(1, letter));
-  return Record{{"axis", band.axis == dorv_board_hints::Axis::column ? "col" : "row"},
-                {"group-index", band.group_index},
-                {"n", band.n},
-                {"total", band.total},
-                {"line-letters", std::move(letters)}};
+  letters.reserve(band.line_letters.size());
+  for (char letter : band.line_letters) letters.emplace_back(std::string(1, letter));
+  Record r;
+  r.set("axis", band.axis == dorv_board_hints::Axis::column ? "col" : "row");
+  r.set("group-index", band.group_index);
+  r.set("n", band.n);
+  r.set("total", band.total);
+  r.set("line-letters", std::move(letters));
+  return r;
 }
 
 BandKey band_from(const Value& value, std::string_view what) {
