@@ -63,7 +63,7 @@ class Rows {
   std::vector<Row> all();
 
  private:
-  friend Rows steps(Database&, std::string_view, const List&);
+  friend Rows start_rows(Database& db, detail::CachedStatement& statement);
   Rows(Database* db, detail::CachedStatement* statement);
   void finish();
   bool alive() const;
@@ -117,6 +117,8 @@ std::optional<Row> step(Database& db, std::string_view sql, const Record& named)
 // Runs one statement and returns an iterator over its rows. Using the same
 // SQL text again while the iteration runs raises "statement already in use: SQL".
 Rows steps(Database& db, std::string_view sql, const List& args = {});
+// The same, binding by name as step() does.
+Rows steps(Database& db, std::string_view sql, const Record& named);
 
 // Finalises every cached statement and closes the connection. Returns true,
 // or nullopt when the connection was already closed.
@@ -124,7 +126,7 @@ std::optional<bool> free(Database& db);
 
 // A listing of `table` in schema `db_name` ("main" by default): the column
 // names joined by ", ", then one line per row in rowid order; nullopt when
-// the table cannot be read. Reals render in shortest form, NULL as "NULL".
+// the table cannot be read. Reals render in shortest form with a fraction, NULL as "NULL".
 std::optional<std::string> dump(Database& db, std::string_view table,
                                 std::optional<std::string_view> db_name = std::nullopt);
 

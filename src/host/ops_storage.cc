@@ -44,7 +44,9 @@ void register_db_ops(Registry& r) {
   });
   r.add("db.steps", [](Args& a) -> Value {
     auto database = a.handle<db::Database>(0, "db");
-    db::Rows rows = db::steps(*database, a.text(1, "sql"), statement_arguments(a, 2));
+    const std::string& sql = a.text(1, "sql");
+    db::Rows rows = a.size() == 3 && a.at(2).is_record() ? db::steps(*database, sql, a.at(2).as_record())
+                                                          : db::steps(*database, sql, statement_arguments(a, 2));
     List out;
     while (auto row = rows.next()) out.push_back(row_value(*row));
     return out;

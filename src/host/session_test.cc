@@ -52,6 +52,8 @@ TEST(Session, ValuesSurviveTheRoundTrip) {
       {R"j({"call":"db.steps","args":[{"handle":1},"SELECT value FROM json_each('[1,2]')"]})j",
        R"({"id":null,"ok":[[1],[2]]})"},
       {R"({"call":"db.step","args":[{"handle":1},"SELECT :a",{"a":"named"}]})", R"({"id":null,"ok":["named"]})"},
+      {R"j({"call":"db.steps","args":[{"handle":1},"SELECT value FROM json_each(:list)",{"list":"[3,4]"}]})j",
+       R"({"id":null,"ok":[[3],[4]]})"},
       {R"({"call":"db.step","args":[{"handle":1},"SELECT 1e308 * 10"]})", R"({"id":null,"ok":[null]})"},
   };
   for (const Case& c : cases) {

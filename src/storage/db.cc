@@ -217,11 +217,21 @@ std::vector<Row> Rows::all() {
   return rows;
 }
 
+Rows start_rows(Database& db, detail::CachedStatement& statement) {
+  statement.iterating = true;
+  return Rows(&db, &statement);
+}
+
 Rows steps(Database& db, std::string_view sql, const List& args) {
   detail::CachedStatement& cached = lookup(db, sql);
   if (cached.stmt != nullptr) bind_positional(db.connection(), cached.stmt, args);
-  cached.iterating = true;
-  return Rows(&db, &cached);
+  return start_rows(db, cached);
+}
+
+Rows steps(Database& db, std::string_view sql, const Record& named) {
+  detail::CachedStatement& cached = lookup(db, sql);
+  if (cached.stmt != nullptr) bind_named(db.connection(), cached.stmt, named);
+  return start_rows(db, cached);
 }
 
 std::optional<bool> free(Database& db) {
