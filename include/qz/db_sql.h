@@ -48,6 +48,12 @@ void attach_details(const DbSql& q);
 void puzzle_states_create(const DbSql& q);
 void settings_create(const DbSql& q, std::string_view schema = "main");
 
+namespace detail {
+// attach_details with the given secret instead of the build's. An error
+// names the file without the secret.
+void attach_details(const DbSql& q, std::string_view secret_param, std::string_view secret);
+}  // namespace detail
+
 // The read-only URI of a database file: "file:", the percent-encoded path,
 // "?mode=ro", and "&PARAM=SECRET" when a secret is given. Whatever the path
 // holds (quotes, "?", "#", "%"), it names only that file.

@@ -84,9 +84,9 @@ void puzzle_states_fix_invalid_expert_awards(const DbSql& q) {
 
 std::string read_only_uri(std::string_view path, std::string_view secret_param, std::string_view secret) {
   std::string uri = "file:";
-  uri.append(detail::percent_encode(path, detail::Slash::keep)).append("?mode=ro");
+  uri.append(qz::detail::percent_encode(path, qz::detail::Slash::keep)).append("?mode=ro");
   if (!secret.empty())
-    uri.append("&").append(detail::percent_encode(secret_param)).append("=").append(detail::percent_encode(secret));
+    uri.append("&").append(qz::detail::percent_encode(secret_param)).append("=").append(qz::detail::percent_encode(secret));
   return uri;
 }
 
@@ -96,11 +96,29 @@ void attach_catalog(const DbSql& q) {
 }
 
 void attach_details(const DbSql& q) {
-  if (schema_attached(q, "details")) return;
-  std::string uri = read_only_uri(db_path::details(db_path::make()), build_settings::details_secret_param,
-                                  build_settings::details_secret);
-  db::step(*q.db, "ATTACH ?1 AS details", {uri});
+  detail::attach_details(q, build_settings::details_secret_param, build_settings::details_secret);
 }
+
+namespace detail {
+
+void attach_details(const DbSql& q, std::string_view secret_param, std::string_view secret) {
+  if (schema_attached(q, "details")) return;
+  std::string path = db_path::details(db_path::make());
+  std::string uri = read_only_uri(path, secret_param, secret);
+  try {
+    db::step(*q.db, "ATTACH ?1 AS details", {uri});
+  } catch (const Error& e) {
+    // SQLite names the file it could not open by the whole URI; the secret
+    // in it must not travel with the message.
+    std::string message = e.what();
+    std::string shown = read_only_uri(path);
+    for (size_t at = message.find(uri); at != std::string::npos; at = message.find(uri, at + shown.size()))
+      message.replace(at, uri.size(), shown);
+    throw Error(message);
+  }
+}
+
+}  // namespace detail
 
 void puzzle_states_create(const DbSql& q) {
   attach_catalog(q);

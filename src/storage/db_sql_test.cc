@@ -130,6 +130,20 @@ TEST_F(SetupTest, MissingDetailsFileFailsAndCreatesNothing) {
   EXPECT_TRUE(database->db_sql_initialized);
 }
 
+TEST_F(SetupTest, DetailsSecretNeverShowsInErrors) {
+  auto database = state();
+  DbSql q{database};
+  fs::remove(dir / "db-quib-details.sqlite");
+  std::string message;
+  try {
+    detail::attach_details(q, "key", "s3cr3t");
+  } catch (const Error& e) {
+    message = e.what();
+  }
+  EXPECT_NE(message.find("db-quib-details.sqlite?mode=ro"), std::string::npos) << message;
+  EXPECT_EQ(message.find("s3cr3t"), std::string::npos) << message;
+}
+
 TEST_F(SetupTest, MigratesOldShapeKeepingRows) {
   make_db(dir / "Database.sqlite",
           "CREATE TABLE puzzle_states (puzzle_id INTEGER PRIMARY KEY NOT NULL, last_modified_at DATETIME NOT NULL,"
