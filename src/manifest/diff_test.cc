@@ -14,9 +14,9 @@ using testutil::LibraryTest;
 
 // A manifest text from "file=hash-letter" pairs: "a=A b=B" is a with kA and b
 // with kB; "x=U" uses kAUpper.
-std::string text_of(const std::string& spec) {
+std::string text_of(const std::string& entries) {
   std::string out;
-  std::istringstream in(spec);
+  std::istringstream in(entries);
   std::string item;
   while (in >> item) {
     char h = item.back();
