@@ -5,13 +5,13 @@
 #define QZ_ASSETS_ENV_FIXTURE_H_
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
+
+#include "common/testing/scoped_env.h"
 
 namespace qz::assets {
 
@@ -20,35 +20,23 @@ class EnvTest : public ::testing::Test {
   // A variable and its value; nullptr unsets it.
   using Setting = std::pair<const char*, const char*>;
 
-  void SetUp() override {
-    for (const char* name : kNames) {
-      const char* v = getenv(name);
-      saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-      unsetenv(name);
-    }
-  }
-
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) put(name, value ? value->c_str() : nullptr);
-  }
+  void SetUp() override { env({}); }
+  void TearDown() override { env_.clear(); }
 
   // Starts from an environment without any of the variables, then applies
   // the settings.
   void env(std::initializer_list<Setting> settings) {
-    for (const char* name : kNames) unsetenv(name);
-    for (const auto& [name, value] : settings) put(name, value);
+    env_.clear();
+    for (const char* name : kNames) env_.set(name, std::nullopt);
+    for (const auto& [name, value] : settings)
+      env_.set(name, value ? std::optional<std::string>(value) : std::nullopt);
   }
 
  private:
   static constexpr const char* kNames[] = {"QZ_APP", "QZ_APP_VARIANT", "QZ_LOCALE", "QZ_STORE",
                                            "ANDROID_ROOT"};
 
-  static void put(const char* name, const char* value) {
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+  qz::testing::ScopedEnvironment env_;
 };
 
 }  // namespace qz::assets

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
+#include "common/testing/scoped_env.h"
 #include "host/json.h"
 #include "qz/error.h"
 
@@ -70,7 +70,7 @@ TEST(Session, HandlesAreNeverReused) {
             R"({"id":null,"error":"db.free: argument db: handle 1 is not open"})");
   EXPECT_EQ(s.call(R"({"call":"db.new","args":[":memory:"]})"), R"({"id":null,"ok":{"handle":2}})");
   // A handle of another kind is refused.
-  setenv("QZ_APP", "quib", 1);
+  testing::ScopedEnv app("QZ_APP", "quib");
   EXPECT_EQ(s.call(R"({"call":"db-sql.settings-get","args":[{"handle":2},"k"]})"),
             R"({"id":null,"error":"db-sql.settings-get: argument db-sql: handle 2 is a database, not the kind this operation takes"})");
 }

@@ -8,16 +8,16 @@
 #define QZ_MANIFEST_TEST_SUPPORT_H_
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "common/testing/scoped_env.h"
 
 namespace qz::manifest::testutil {
 
@@ -49,22 +49,12 @@ class LibraryTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
+    env_.clear();
     std::filesystem::remove_all(lib_);
   }
 
   // Sets a variable for this test (nullopt removes it).
-  void set(const std::string& name, std::optional<std::string> value) {
-    if (!saved_.count(name)) {
-      const char* old = getenv(name.c_str());
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value) setenv(name.c_str(), value->c_str(), 1);
-    else unsetenv(name.c_str());
-  }
+  void set(const std::string& name, std::optional<std::string> value) { env_.set(name, std::move(value)); }
 
   std::filesystem::path stored() const { return lib_ / "MANIFEST-QUIB"; }
 
@@ -81,7 +71,7 @@ class LibraryTest : public ::testing::Test {
   std::filesystem::path lib_;
 
  private:
-  std::map<std::string, std::optional<std::string>> saved_;
+  qz::testing::ScopedEnvironment env_;
 };
 
 }  // namespace qz::manifest::testutil

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
 
+#include "common/testing/scoped_env.h"
 #include "qz/env.h"
 
 namespace qz {
@@ -18,23 +18,19 @@ constexpr const char* kVariables[] = {"QZ_APP",   "QZ_APP_VARIANT", "QZ_LIB",   
                                       "QZ_STATE", "QZ_CATALOG",     "QZ_STORE", "ANDROID_ROOT",
                                       "QZ_REVIEW_THRESHOLD"};
 
-// Sets exactly the given variables for one case and restores all after.
+// Sets exactly the given variables for one case (the others of
+// kVariables unset) and restores all after.
 class Environment {
  public:
   explicit Environment(const std::map<std::string, std::string>& vars) {
     for (const char* name : kVariables) {
-      if (const char* v = std::getenv(name)) saved_[name] = v;
-      unsetenv(name);
+      auto it = vars.find(name);
+      scope_.set(name, it == vars.end() ? std::nullopt : std::optional<std::string>(it->second));
     }
-    for (const auto& [k, v] : vars) setenv(k.c_str(), v.c_str(), 1);
-  }
-  ~Environment() {
-    for (const char* name : kVariables) unsetenv(name);
-    for (const auto& [k, v] : saved_) setenv(k.c_str(), v.c_str(), 1);
   }
 
  private:
-  std::map<std::string, std::string> saved_;
+  testing::ScopedEnvironment scope_;
 };
 
 TEST(DbPath, Locations) {

@@ -6,10 +6,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
+#include "common/testing/scoped_env.h"
 #include "qz/error.h"
 
 namespace qz::db_sql {
@@ -26,18 +27,21 @@ class SetupTest : public ::testing::Test {
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
-    setenv("QZ_APP", "quib", 1);
-    unsetenv("QZ_APP_VARIANT");
-    unsetenv("QZ_CATALOG");
-    unsetenv("QZ_STATE");
-    setenv("QZ_LIB", dir.c_str(), 1);
-    setenv("QZ_HOME", dir.c_str(), 1);
+    env.set("QZ_APP", "quib");
+    env.set("QZ_APP_VARIANT", std::nullopt);
+    env.set("QZ_CATALOG", std::nullopt);
+    env.set("QZ_STATE", std::nullopt);
+    env.set("QZ_LIB", dir.string());
+    env.set("QZ_HOME", dir.string());
     make_db(dir / "db-quib-catalog.sqlite",
             "CREATE TABLE puzzles (puzzle_id INTEGER PRIMARY KEY, expert_time REAL);"
             "INSERT INTO puzzles VALUES (1, 100), (2, 99), (3, NULL);");
     make_db(dir / "db-quib-details.sqlite", "CREATE TABLE puzzle_details (puzzle_id INTEGER PRIMARY KEY);");
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    env.clear();
+    fs::remove_all(dir);
+  }
 
   static void make_db(const fs::path& path, const char* sql) {
     sqlite3* conn = nullptr;
@@ -49,6 +53,7 @@ class SetupTest : public ::testing::Test {
   std::shared_ptr<db::Database> state() { return db::open((dir / "Database.sqlite").string()); }
 
   fs::path dir;
+  testing::ScopedEnvironment env;
 };
 
 std::vector<db::Row> rows(const DbSql& q, const char* sql) { return db::steps(*q.db, sql).all(); }
@@ -111,7 +116,7 @@ TEST_F(SetupTest, ReadOnlyAttachesWithAwkwardPaths) {
   fs::create_directories(odd);
   fs::copy_file(dir / "db-quib-catalog.sqlite", odd / "db-quib-catalog.sqlite");
   fs::copy_file(dir / "db-quib-details.sqlite", odd / "db-quib-details.sqlite");
-  setenv("QZ_LIB", odd.c_str(), 1);
+  env.set("QZ_LIB", odd.string());
   DbSql q = open(state());
   EXPECT_EQ(rows(q, "SELECT file FROM pragma_database_list WHERE name = 'catalog'"),
             (std::vector<db::Row>{{(odd / "db-quib-catalog.sqlite").string()}}));
@@ -171,7 +176,7 @@ TEST_F(SetupTest, AwardPassesFollowTheCatalog) {
           " (4, 50, 1, 0, NULL, 2, 0),"     // not in the catalog: falls back
           " (5, 50, 1, 0, NULL, 1, 0),"     // not in the catalog: left alone
           " (6, 50, 1, 0, '[]', NULL, 0);");
-  setenv("QZ_CATALOG", (dir / "db-quib-catalog.sqlite").c_str(), 1);
+  env.set("QZ_CATALOG", (dir / "db-quib-catalog.sqlite").string());
   make_db(dir / "db-quib-catalog.sqlite", "INSERT INTO puzzles VALUES (6, 100);");
   DbSql q = open(state());
   std::vector<db::Row> expected = {{1, 2, 51}, {2, 1, 50}, {3, 1, 50}, {4, 1, 50}, {5, 1, 50}, {6, Value(), 50}};

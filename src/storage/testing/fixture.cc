@@ -21,16 +21,6 @@
 namespace qz::testing {
 namespace {
 
-std::optional<std::string> getenv_opt(const std::string& name) {
-  const char* v = ::getenv(name.c_str());
-  return v == nullptr ? std::nullopt : std::optional<std::string>(v);
-}
-
-void setenv_opt(const std::string& name, const std::optional<std::string>& value) {
-  if (value) ::setenv(name.c_str(), value->c_str(), 1);
-  else ::unsetenv(name.c_str());
-}
-
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Error("cannot read " + path);
@@ -95,25 +85,18 @@ Value optional_text(const std::optional<std::string>& s) { return s ? Value(*s) 
 
 }  // namespace
 
-ScopedEnv::ScopedEnv(std::string name, std::optional<std::string> value)
-    : name_(std::move(name)), previous_(getenv_opt(name_)) {
-  setenv_opt(name_, value);
-}
-
-ScopedEnv::~ScopedEnv() { setenv_opt(name_, previous_); }
-
 std::string testdata_path(std::string_view relative) { return std::string(QZ_TESTDATA) + "/" + std::string(relative); }
 
 Library::Library(std::string app, std::optional<std::string> variant) : app_(std::move(app)) {
   std::string pattern = (std::filesystem::temp_directory_path() / "qz-library-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw Error("fixture: cannot make a directory from " + pattern);
   dir_ = pattern;
-  env_.push_back(std::make_unique<ScopedEnv>("QZ_APP", app_));
-  env_.push_back(std::make_unique<ScopedEnv>("QZ_APP_VARIANT", variant));
-  env_.push_back(std::make_unique<ScopedEnv>("QZ_LIB", dir_));
-  env_.push_back(std::make_unique<ScopedEnv>("QZ_HOME", dir_));
-  env_.push_back(std::make_unique<ScopedEnv>("QZ_STATE", std::nullopt));
-  env_.push_back(std::make_unique<ScopedEnv>("QZ_CATALOG", std::nullopt));
+  env_.set("QZ_APP", app_);
+  env_.set("QZ_APP_VARIANT", variant);
+  env_.set("QZ_LIB", dir_);
+  env_.set("QZ_HOME", dir_);
+  env_.set("QZ_STATE", std::nullopt);
+  env_.set("QZ_CATALOG", std::nullopt);
   exec_testdata(File::catalog, "schema/" + app_ + "-catalog.sql");
   exec_testdata(File::details, "schema/" + app_ + "-details.sql");
 }

@@ -41,25 +41,12 @@
 #include <string_view>
 #include <vector>
 
+#include "common/testing/scoped_env.h"
 #include "qz/db.h"
 #include "qz/db_sql.h"
 #include "qz/value.h"
 
 namespace qz::testing {
-
-// Sets an environment variable (nullopt unsets it) and restores its earlier
-// value, or its absence, on destruction.
-class ScopedEnv {
- public:
-  ScopedEnv(std::string name, std::optional<std::string> value);
-  ~ScopedEnv();
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> previous_;
-};
 
 // The full path of a file under testdata/.
 std::string testdata_path(std::string_view relative);
@@ -173,7 +160,7 @@ class Library {
  private:
   std::string app_;
   std::string dir_;
-  std::vector<std::unique_ptr<ScopedEnv>> env_;
+  ScopedEnvironment env_;
   std::shared_ptr<db::Database> db_;
 };
 
