@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "common/testing/error_of.h"
 #include "manifest/test_support.h"
 #include "qz/error.h"
 #include "qz/manifest.h"
@@ -25,13 +26,7 @@ std::string outcome(const std::function<std::string()>& f) {
   }
 }
 
-// The error text of an operation that returns nothing, or "no error".
-std::string error_of(const std::function<void()>& f) {
-  return outcome([&] {
-    f();
-    return std::string("no error");
-  });
-}
+using testing::error_of;
 
 using StoreTest = LibraryTest;
 

@@ -4,19 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/testing/error_of.h"
 #include "qz/error.h"
 
 namespace qz::db {
 namespace {
 
-std::string error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "";
-}
+using testing::error_of;
 
 class DbTest : public ::testing::Test {
  protected:

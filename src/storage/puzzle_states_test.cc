@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "common/testing/error_of.h"
 #include "qz/clock.h"
 #include "qz/error.h"
 #include "storage/testing/fixture.h"
@@ -20,14 +21,7 @@ using qz::testing::Progress;
 
 Value row_value(std::optional<db::Row> r) { return r ? Value(List(r->begin(), r->end())) : Value(); }
 
-std::string error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using testing::error_of;
 
 // Puzzle 1 started, 2 solved (no hints) with an expert time, 3 hidden, 4
 // untouched, 5 solved with no expert time, 6 has a row but is not in the
