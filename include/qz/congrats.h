@@ -44,8 +44,7 @@ struct State {
 };
 
 struct Model {
-  std::shared_ptr<db::Database> db;
-  db_sql::DbSql db_sql;
+  db_sql::DbSql db_sql;  // over the host's database object (db_sql.db)
   State state;
 };
 

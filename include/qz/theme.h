@@ -26,8 +26,7 @@
 namespace qz::theme {
 
 struct Model {
-  std::shared_ptr<db::Database> db;
-  db_sql::DbSql db_sql;
+  db_sql::DbSql db_sql;  // over the host's database object (db_sql.db)
 };
 
 std::shared_ptr<Model> make(std::shared_ptr<db::Database> db);

@@ -61,8 +61,7 @@ List zen_updates() {
 std::shared_ptr<Model> make(std::shared_ptr<db::Database> db, std::optional<int64_t> puzzle_id,
                             const Value& marker) {
   auto m = std::make_shared<Model>();
-  m->db_sql = db_sql::open(db);
-  m->db = std::move(db);
+  m->db_sql = db_sql::open(std::move(db));
   m->state.random_seed = clock::now_seconds();
   if (puzzle_id) set_puzzle(*m, *puzzle_id, marker);
   return m;

@@ -52,8 +52,7 @@ Record button(const Button& b) {
 
 std::shared_ptr<Model> make(std::shared_ptr<db::Database> db, std::optional<int64_t> puzzle_id) {
   auto m = std::make_shared<Model>();
-  m->db_sql = db_sql::open(db);
-  m->db = std::move(db);
+  m->db_sql = db_sql::open(std::move(db));
   if (puzzle_id) set_puzzle(*m, *puzzle_id);
   return m;
 }

@@ -25,8 +25,7 @@ constexpr Row kRows[] = {{"system", "System"}, {"light", "Light"}, {"dark", "Dar
 
 std::shared_ptr<Model> make(std::shared_ptr<db::Database> db) {
   auto m = std::make_shared<Model>();
-  m->db_sql = db_sql::open(db);
-  m->db = std::move(db);
+  m->db_sql = db_sql::open(std::move(db));
   return m;
 }
 
