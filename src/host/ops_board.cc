@@ -260,20 +260,21 @@ void add_hint_ops(Registry& r) {
     // The option list and the option set, the set as its ascending list.
     return List{List(slots.begin(), slots.end()), List(slots.begin(), slots.end())};
   });
-  r.add("dorv-board-hints.check-missing-true", [](Args& a) -> Value {
-    board::detail::BandKey key = band_key_at(a, 0, "band");
-    std::string cells = cells_at(a, 1);
-    if (key.n < 1) return Value();  // a board without cells
-    HostBoard board(key.gps, key.n);
-    return hint_value(hints::check_missing_true(board.band(key), hints::Cells(cells)));
-  });
-  r.add("dorv-board-hints.check-pseudo-pair", [](Args& a) -> Value {
-    board::detail::BandKey key = band_key_at(a, 0, "band");
-    std::string cells = cells_at(a, 1);
-    if (key.n < 1) return Value();  // a board without cells
-    HostBoard board(key.gps, key.n);
-    return hint_value(hints::check_pseudo_pair(board.band(key), hints::Cells(cells)));
-  });
+  // The checks that need nothing but the band and the cells.
+  using BandCheck = std::optional<hints::Hint> (*)(const hints::Band&, const hints::Cells&);
+  const std::pair<const char*, BandCheck> band_checks[] = {
+      {"dorv-board-hints.check-missing-true", hints::check_missing_true},
+      {"dorv-board-hints.check-pseudo-pair", hints::check_pseudo_pair},
+  };
+  for (const auto& [name, check] : band_checks) {
+    r.add(name, [check = check](Args& a) -> Value {
+      board::detail::BandKey key = band_key_at(a, 0, "band");
+      std::string cells = cells_at(a, 1);
+      if (key.n < 1) return Value();  // a board without cells
+      HostBoard board(key.gps, key.n);
+      return hint_value(check(board.band(key), hints::Cells(cells)));
+    });
+  }
   r.add("dorv-board-hints.check-cross-elim", [](Args& a) -> Value {
     board::detail::BandKey key = band_on_board(a, 0, "band", 1, 2, 3);
     std::string cells = cells_at(a, 4);
