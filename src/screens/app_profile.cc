@@ -3,32 +3,32 @@
 #include "qz/app_profile.h"
 
 #include <string_view>
+#include <utility>
 
 #include "qz/env.h"
 
 namespace qz {
 namespace {
 
-AppKind app_kind(std::string_view app) {
-  if (app == "quib") return AppKind::quib;
-  if (app == "dorv") return AppKind::dorv;
-  return AppKind::unknown;
-}
+constexpr std::pair<std::string_view, AppKind> kApps[] = {{"quib", AppKind::quib}, {"dorv", AppKind::dorv}};
+constexpr std::pair<std::string_view, Edition> kEditions[] = {
+    {"mirl", Edition::mirl}, {"olst", Edition::olst}, {"test", Edition::test}};
 
-Edition edition(const std::optional<std::string>& variant) {
-  if (!variant) return Edition::none;
-  if (*variant == "mirl") return Edition::mirl;
-  if (*variant == "olst") return Edition::olst;
-  if (*variant == "test") return Edition::test;
-  return Edition::other;
+// The entry named `name`, else `otherwise`.
+template <typename T, size_t N>
+T lookup(const std::pair<std::string_view, T> (&table)[N], std::string_view name, T otherwise) {
+  for (const auto& [key, value] : table)
+    if (key == name) return value;
+  return otherwise;
 }
 
 }  // namespace
 
 AppProfile app_profile() {
   AppProfile p;
-  p.app = app_kind(env::app());
-  p.edition = edition(env::app_variant());
+  p.app = lookup(kApps, env::app(), AppKind::unknown);
+  std::optional<std::string> variant = env::app_variant();
+  p.edition = variant ? lookup(kEditions, *variant, Edition::other) : Edition::none;
   p.platform = env::is_android() ? Platform::android : Platform::apple;
   p.language = env::locale();
   p.has_smart_hints = p.app == AppKind::dorv && p.edition == Edition::mirl;
