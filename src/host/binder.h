@@ -14,10 +14,17 @@
 // parameters one to one (db.step binding by name, board bands).
 //
 // An overloaded function or one that needs a small twist can be bound as a
-// captureless lambda with explicit parameter types:
+// lambda with explicit parameter types (not auto):
 //
 //   r.bind("db-sql.puzzle-states-more-puzzles",
 //          [](const DbSql& q) { return db_sql::puzzle_states_more_puzzles(q); }, "db-sql");
+//
+// bound(function, names...) makes the same Operation without adding it, for
+// tables of operations registered in a loop (r.add(name, bound(...))).
+//
+// Document every operation you register in docs/host-protocol.md, under its
+// module's "### `MODULE`" heading as `name(arguments)`; guide_test.cc fails
+// for an operation registered but not documented, and the other way round.
 //
 // Arguments, by parameter type (const and & are ignored):
 //   int64_t                    integer            "must be integer, got KIND"
