@@ -39,6 +39,13 @@ class AtriumTest : public ::testing::Test {
     }
     lib->add_volume({.id = 1});
   }
+  // A fresh library of `app` holding the sample library.
+  void sample(const char* app, std::optional<std::string> variant = std::nullopt) {
+    model.reset();
+    lib.reset();
+    lib = std::make_unique<testing::Library>(app, variant);
+    lib->load_sample();
+  }
   // A new model over the library (as the host makes one per launch).
   Model& open() {
     model = make(lib->db());
