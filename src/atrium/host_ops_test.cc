@@ -77,7 +77,7 @@ TEST_F(HostOpsTest, EveryConfigurationWalksBothTabs) {
     bool has_switch = c.edition != "olst";
 
     start();
-    testing::HostSim sim(testing::session_port(*session, "atrium", handle, true));
+    testing::HostSim sim(testing::session_port(*session, "atrium", handle));
 
     call("atrium.on-show", {});
     sim.drain();
