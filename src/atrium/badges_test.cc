@@ -32,7 +32,7 @@ class BadgesTest : public AtriumTest {
 };
 
 TEST_F(BadgesTest, ValuesByAwards) {
-  auto repeat = [](std::vector<int64_t> a, int64_t award, int n) {
+  auto repeat = [](std::vector<int64_t> a, int64_t award, size_t n) {
     a.insert(a.end(), n, award);
     return a;
   };

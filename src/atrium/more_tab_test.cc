@@ -129,10 +129,10 @@ TEST_F(MoreTabTest, OtherGames) {
                 json(Value(assets::color("orange"))) + R"(,"opacity":0.25},"items":3,"rows":3,"item-width":300})");
   std::vector<assets::OtherGame> games = assets::other_games();
   ASSERT_EQ(games.size(), 3u);
-  for (int64_t i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     Value app = assets::app(games[i].app, games[i].edition);
-    Value promo = item_at(1, 1, 1, i);
+    Value promo = item_at(1, 1, 1, static_cast<int64_t>(i));
     EXPECT_EQ(promo.as_record().get("title"), app.as_record().get("title"));
     EXPECT_EQ(promo.as_record().get("artwork"), app.as_record().get("artwork"));
     EXPECT_EQ(key_path(promo, std::array{Value("effects"), Value(1), Value("url")}),
