@@ -6,7 +6,9 @@
 // operations are added by one register_*_ops function in its ops_*.cc file;
 // register_all_ops (modules.cc) calls them all.
 //
-// An operation receives its arguments as Args, whose accessors raise the
+// Most operations are registered with Registry::bind from the C++ function's
+// signature, one line each (host/binder.h tells how). The rest are adapters:
+// an Operation receives its arguments as Args, whose accessors raise the
 // boundary's errors for missing or malformed arguments, and returns one
 // Value: absent for "returns nothing", a List for several results or for the
 // rows of an iterator.
@@ -106,6 +108,7 @@ void register_atrium_ops(Registry& r);
 void register_board_ops(Registry& r);
 void register_assets_ops(Registry& r);
 void register_manifest_ops(Registry& r);
+void register_session_ops(Registry& r);
 
 }  // namespace qz::host
 
