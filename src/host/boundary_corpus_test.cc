@@ -98,7 +98,9 @@ void check_corpus(const char* app, std::optional<std::string> edition, const std
     ASSERT_EQ(want.lines.size(), got.size()) << group.name;
     for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], want.lines[i]) << group.name << ": " << group.lines[i];
   }
-  if (!record) EXPECT_EQ(e, expected.size()) << "recorded groups without requests";
+  if (!record) {
+    EXPECT_EQ(e, expected.size()) << "recorded groups without requests";
+  }
 }
 
 TEST(BoundaryCorpus, Quib) { check_corpus("quib", std::nullopt, "quib"); }
