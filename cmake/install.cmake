@@ -50,5 +50,6 @@ install(FILES ${PROJECT_BINARY_DIR}/qz-config.cmake ${PROJECT_BINARY_DIR}/qz-con
 # The file names its prefix relative to itself, so that it stays right
 # wherever `cmake --install --prefix` puts the tree.
 file(RELATIVE_PATH qz_pc_prefix /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+string(REGEX REPLACE "/$" "" qz_pc_prefix "${qz_pc_prefix}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/qz.pc.in ${PROJECT_BINARY_DIR}/qz.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/qz.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
