@@ -45,11 +45,22 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/qz-config-version.cmake
 install(FILES ${PROJECT_BINARY_DIR}/qz-config.cmake ${PROJECT_BINARY_DIR}/qz-config-version.cmake
   DESTINATION ${qz_cmake_dir})
 
-# pkg-config: -lqzcore is the shared library where there is one; --static
-# adds what the archive needs.
-# The file names its prefix relative to itself, so that it stays right
-# wherever `cmake --install --prefix` puts the tree.
-file(RELATIVE_PATH qz_pc_prefix /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+# pkg-config: -lqzcore is the shared library where there is one, and
+# --static adds what the archive needs; without a shared library -lqzcore is
+# the archive, which always needs them. The file names its prefix relative
+# to itself, so that it stays right wherever `cmake --install --prefix` puts
+# the tree.
+file(RELATIVE_PATH qz_pc_prefix /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" qz_pc_prefix "${qz_pc_prefix}")
+if(APPLE)  # the C++ standard library of the compiler that built the archive
+  set(qz_pc_cxx_library -lc++)
+else()
+  set(qz_pc_cxx_library -lstdc++)
+endif()
+if(TARGET qzcore_shared)
+  set(qz_pc_links "Requires.private: sqlite3\nLibs: -L\${libdir} -lqzcore\nLibs.private: ${qz_pc_cxx_library}")
+else()
+  set(qz_pc_links "Requires: sqlite3\nLibs: -L\${libdir} -lqzcore ${qz_pc_cxx_library}")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/qz.pc.in ${PROJECT_BINARY_DIR}/qz.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/qz.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
