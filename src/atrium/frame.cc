@@ -10,6 +10,7 @@
 #include <string>
 
 #include "atrium/detail.h"
+#include "qz/atrium_moves.h"
 #include "qz/clock.h"
 #include "qz/db_sql_states.h"
 #include "qz/env.h"
@@ -82,6 +83,7 @@ protocol::Callbacks callbacks(Model& m) {
     push_layer(m, arg(a, 0), arg(a, 1), integer(a, 2, "section offset"));
   };
   c["toggle-language"] = [&m, integer](std::span<const Value> a) { toggle_language(m, integer(a, 0, "index")); };
+  add_selection_callbacks(m, c);
   return c;
 }
 
