@@ -10,6 +10,7 @@
 
 #include "atrium/detail.h"
 #include "qz/assets.h"
+#include "qz/app_profile.h"
 #include "qz/build_settings.h"
 #include "qz/env.h"
 #include "qz/error.h"
@@ -53,7 +54,7 @@ std::optional<std::string> language(const Model& m) {
   Value stored = db_sql::settings_get(m.db_sql, kLanguageKey);
   if (stored == Value("en") || stored == Value("es")) return stored.as_text();
   if (stored == Value("all")) return std::nullopt;
-  std::optional<std::string> device = env::locale();
+  std::optional<std::string> device = app_profile().language;
   if (device == "en" || device == "es") return device;
   return std::nullopt;
 }

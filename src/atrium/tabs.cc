@@ -10,7 +10,7 @@
 
 #include "atrium/detail.h"
 #include "qz/assets.h"
-#include "qz/env.h"
+#include "qz/app_profile.h"
 #include "qz/error.h"
 
 namespace qz::atrium {
@@ -79,7 +79,7 @@ int64_t selected_tab(const Model& m) {
 void select_tab(Model& m, const Value& tab) {
   int64_t t = assert_valid_tab(tab);
   if (t == selected_tab(m)) {
-    if (env::is_android()) m.pending_effects.enqueue(protocol::effect::scroll_to_section(t, 1, 0));
+    if (app_profile().is_android()) m.pending_effects.enqueue(protocol::effect::scroll_to_section(t, 1, 0));
     return;
   }
   db_sql::settings_set(m.db_sql, kTabKey, t == 0 ? Value() : Value(t));

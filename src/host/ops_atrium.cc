@@ -3,170 +3,131 @@
 // The model crosses as a handle; every operation but `new` takes it first.
 // The callbacks that its effects name (select-tab, push-layer,
 // toggle-perspective, toggle-language) are ordinary operations here, called
-// with the handle and then the effect's arguments. Tabs and layers are
-// passed on as the values the host sent, so that the model's own checks name
-// what was wrong ("tab not number: text", "invalid layer"); `section` and
-// `item` take their key path as the arguments after the indices.
+// with the handle and then the effect's arguments. Tabs and layers reach the
+// model as the values the host sent, so that its own checks name what was
+// wrong ("tab not number: text", "invalid layer"); `section` and `item` take
+// their key path as the arguments after the indices.
 
-#include "host/registry.h"
+#include "host/binder.h"
 #include "qz/atrium.h"
-#include "qz/db.h"
 
 namespace qz::host {
+
+QZ_HANDLE_KIND(atrium::Model, "atrium model");
+
+namespace {
+
+// A value argument that must be given (a tab, a layer, a width): a missing
+// one is the boundary's "missing argument" error, any kind is passed on.
+struct Given {
+  const Value& value;
+};
+
+}  // namespace
+
+template <>
+struct ArgReader<Given> {
+  using Stored = std::reference_wrapper<const Value>;
+  static Stored read(Args& a, size_t i, std::string_view name) { return std::cref(a.required(i, name)); }
+  static Given pass(const Stored& s) { return Given{s.get()}; }
+};
+
 namespace {
 
 using atrium::Model;
 
-std::shared_ptr<Model> model(Args& a) { return a.handle<Model>(0, "model"); }
-
-template <typename T>
-Value optional_value(const std::optional<T>& v) {
-  return v ? Value(*v) : Value();
+// A puzzle list as the host reads it: a list of {key, ids}.
+List puzzle_list(const atrium::PuzzleList& list) {
+  List out;
+  for (const atrium::PuzzleSection& s : list)
+    out.push_back(Record{{"key", s.key}, {"ids", List(s.ids.begin(), s.ids.end())}});
+  return out;
 }
 
-Value nothing() { return Value(); }
-
 void register_frame(Registry& r) {
-  r.add("atrium.new", [](Args& a) -> Value {
-    auto db = a.handle<db::Database>(0, "db");
-    return a.session().open(atrium::make(db), "atrium model");
-  });
-  r.add("atrium.on-show", [](Args& a) -> Value {
-    atrium::on_show(*model(a));
-    return nothing();
-  });
-  r.add("atrium.reload", [](Args& a) -> Value {
-    atrium::reload(*model(a));
-    return nothing();
-  });
-  r.add("atrium.dequeue-pending-effect",
-        [](Args& a) -> Value { return atrium::dequeue_pending_effect(*model(a)); });
-  r.add("atrium.set-width", [](Args& a) -> Value {
-    auto m = model(a);
-    atrium::set_width(*m, a.required(1, "width"));
-    return nothing();
-  });
-  r.add("atrium.width-large?", [](Args& a) -> Value { return atrium::is_width_large(*model(a)); });
-  r.add("atrium.full-item-width", [](Args& a) -> Value { return atrium::full_item_width(*model(a)); });
+  using namespace atrium;
+  r.bind("atrium.new", make, "db");
+  r.bind("atrium.on-show", on_show, "model");
+  r.bind("atrium.reload", reload, "model");
+  r.bind("atrium.dequeue-pending-effect", dequeue_pending_effect, "model");
+  r.bind("atrium.set-width", [](Model& m, Given width) { set_width(m, width.value); }, "model", "width");
+  r.bind("atrium.width-large?", is_width_large, "model");
+  r.bind("atrium.full-item-width", full_item_width, "model");
 }
 
 void register_tabs(Registry& r) {
-  r.add("atrium.count-tabs", [](Args& a) -> Value { return atrium::count_tabs(*model(a)); });
-  r.add("atrium.tab", [](Args& a) -> Value {
-    auto m = model(a);
-    return atrium::tab(*m, a.required(1, "index"));
-  });
-  r.add("atrium.select-tab", [](Args& a) -> Value {
-    auto m = model(a);
-    atrium::select_tab(*m, a.required(1, "tab"));
-    return nothing();
-  });
-  r.add("atrium.selected-tab", [](Args& a) -> Value { return atrium::selected_tab(*model(a)); });
-  r.add("atrium.tab->string", [](Args& a) -> Value {
-    model(a);
-    return atrium::tab_to_string(a.required(1, "tab"));
-  });
-  r.add("atrium.string->tab", [](Args& a) -> Value {
-    model(a);
-    return optional_value(atrium::string_to_tab(a.text(1, "name")));
-  });
-  r.add("atrium.assert-valid-tab", [](Args& a) -> Value {
-    model(a);
-    return atrium::assert_valid_tab(a.required(1, "tab"));
-  });
-  r.add("atrium.tab-bar-hidden?", [](Args& a) -> Value { return atrium::tab_bar_hidden(*model(a)); });
-  r.add("atrium.selecting?", [](Args& a) -> Value {
-    auto m = model(a);
-    return atrium::is_selecting(*m, atrium::assert_valid_tab(a.required(1, "tab")));
-  });
-  r.add("atrium.title-bar-items", [](Args& a) -> Value {
-    auto m = model(a);
-    return atrium::title_bar_items(*m, a.required(1, "tab"), a.at(2), a.at(3));
-  });
+  using namespace atrium;
+  r.bind("atrium.count-tabs", count_tabs, "model");
+  r.bind("atrium.tab", [](const Model& m, Given index) { return tab(m, index.value); }, "model", "index");
+  r.bind("atrium.select-tab", [](Model& m, Given t) { select_tab(m, t.value); }, "model", "tab");
+  r.bind("atrium.selected-tab", selected_tab, "model");
+  r.bind("atrium.tab->string", [](const Model&, Given t) { return tab_to_string(t.value); }, "model", "tab");
+  r.bind("atrium.string->tab", [](const Model&, std::string_view name) { return string_to_tab(name); }, "model",
+         "name");
+  r.bind("atrium.assert-valid-tab", [](const Model&, Given t) { return assert_valid_tab(t.value); }, "model", "tab");
+  r.bind("atrium.tab-bar-hidden?", tab_bar_hidden, "model");
+  r.bind("atrium.selecting?", [](const Model& m, Given t) { return is_selecting(m, assert_valid_tab(t.value)); },
+         "model", "tab");
+  r.bind("atrium.title-bar-items",
+         [](const Model& m, Given t, Value side, Value layer) { return title_bar_items(m, t.value, side, layer); },
+         "model", "tab", "side", "layer");
 }
 
 void register_sections(Registry& r) {
-  r.add("atrium.count-sections", [](Args& a) -> Value {
-    auto m = model(a);
-    return atrium::count_sections(*m, a.required(1, "tab"), a.required(2, "layer"));
-  });
-  r.add("atrium.section", [](Args& a) -> Value {
-    auto m = model(a);
-    return atrium::section(*m, a.required(1, "tab"), a.required(2, "layer"), a.integer(3, "index"), a.rest(4));
-  });
-  r.add("atrium.item", [](Args& a) -> Value {
-    auto m = model(a);
-    return atrium::item(*m, a.required(1, "tab"), a.required(2, "layer"), a.integer(3, "section"),
-                        a.integer(4, "index"), a.rest(5));
-  });
-  r.add("atrium.first-section-index", [](Args& a) -> Value {
-    auto m = model(a);
-    return optional_value(
-        atrium::first_section_index(*m, atrium::assert_valid_tab(a.required(1, "tab")), a.text(2, "kind")));
-  });
-  r.add("atrium.push-layer", [](Args& a) -> Value {
-    auto m = model(a);
-    atrium::push_layer(*m, a.required(1, "tab"), a.required(2, "kind"), a.integer(3, "section-offset"));
-    return nothing();
-  });
-  r.add("atrium.pop-layer", [](Args& a) -> Value {
-    auto m = model(a);
-    atrium::pop_layer(*m, a.required(1, "tab"));
-    return nothing();
-  });
-  r.add("atrium.layer-2-title", [](Args& a) -> Value {
-    auto m = model(a);
-    return optional_value(atrium::layer2_title(*m, atrium::assert_valid_tab(a.required(1, "tab"))));
-  });
+  using namespace atrium;
+  r.bind("atrium.count-sections", [](const Model& m, Given t, Given layer) { return count_sections(m, t.value, layer.value); },
+         "model", "tab", "layer");
+  r.bind("atrium.section",
+         [](const Model& m, Given t, Given layer, int64_t index, std::span<const Value> keys) {
+           return section(m, t.value, layer.value, index, keys);
+         },
+         "model", "tab", "layer", "index", "key");
+  r.bind("atrium.item",
+         [](const Model& m, Given t, Given layer, int64_t s, int64_t index, std::span<const Value> keys) {
+           return item(m, t.value, layer.value, s, index, keys);
+         },
+         "model", "tab", "layer", "section", "index", "key");
+  r.bind("atrium.first-section-index",
+         [](const Model& m, Given t, std::string_view kind) {
+           return first_section_index(m, assert_valid_tab(t.value), kind);
+         },
+         "model", "tab", "kind");
+  r.bind("atrium.push-layer",
+         [](Model& m, Given t, Given kind, int64_t offset) { push_layer(m, t.value, kind.value, offset); }, "model",
+         "tab", "kind", "section-offset");
+  r.bind("atrium.pop-layer", [](Model& m, Given t) { pop_layer(m, t.value); }, "model", "tab");
+  r.bind("atrium.layer-2-title", [](const Model& m, Given t) { return layer2_title(m, assert_valid_tab(t.value)); },
+         "model", "tab");
 }
 
 void register_puzzles(Registry& r) {
-  r.add("atrium.reload-puzzles", [](Args& a) -> Value {
-    auto m = model(a);
-    std::optional<int64_t> tab;
-    if (!a.at(1).is_absent()) tab = atrium::assert_valid_tab(a.at(1));
-    atrium::reload_puzzles(*m, tab);
-    return nothing();
-  });
-  r.add("atrium.fetch-puzzles", [](Args& a) -> Value {
-    auto m = model(a);
-    List sections;
-    for (const atrium::PuzzleSection& s : atrium::fetch_puzzles(*m, atrium::assert_valid_tab(a.required(1, "tab"))))
-      sections.push_back(Record{{"key", s.key}, {"ids", List(s.ids.begin(), s.ids.end())}});
-    return sections;
-  });
-  r.add("atrium.next-puzzle-id", [](Args& a) -> Value {
-    auto m = model(a);
-    return optional_value(atrium::next_puzzle_id(*m, a.integer(1, "puzzle-id")));
-  });
-  r.add("atrium.difficulty-text", [](Args& a) -> Value { return atrium::difficulty_text(a.required(0, "difficulty")); });
-  r.add("atrium.difficulty-description",
-        [](Args& a) -> Value { return optional_value(atrium::difficulty_description(a.required(0, "difficulty"))); });
-  r.add("atrium.difficulty-color", [](Args& a) -> Value { return atrium::difficulty_color(a.required(0, "difficulty")); });
-  r.add("atrium.describe-puzzle-section-key", [](Args& a) -> Value {
-    auto m = model(a);
-    return atrium::describe_puzzle_section_key(*m, atrium::assert_valid_tab(a.required(1, "tab")),
-                                               a.required(2, "key"));
-  });
+  using namespace atrium;
+  r.bind("atrium.reload-puzzles",
+         [](Model& m, Value t) {
+           reload_puzzles(m, t.is_absent() ? std::nullopt : std::optional<int64_t>(assert_valid_tab(t)));
+         },
+         "model", "tab");
+  r.bind("atrium.fetch-puzzles",
+         [](const Model& m, Given t) { return puzzle_list(fetch_puzzles(m, assert_valid_tab(t.value))); }, "model",
+         "tab");
+  r.bind("atrium.next-puzzle-id", next_puzzle_id, "model", "puzzle-id");
+  r.bind("atrium.difficulty-text", [](Given d) { return difficulty_text(d.value); }, "difficulty");
+  r.bind("atrium.difficulty-description", [](Given d) { return difficulty_description(d.value); }, "difficulty");
+  r.bind("atrium.difficulty-color", [](Given d) { return difficulty_color(d.value); }, "difficulty");
+  r.bind("atrium.describe-puzzle-section-key",
+         [](const Model& m, Given t, Given key) {
+           return describe_puzzle_section_key(m, assert_valid_tab(t.value), key.value);
+         },
+         "model", "tab", "key");
 }
 
 void register_choices(Registry& r) {
-  r.add("atrium.language", [](Args& a) -> Value { return optional_value(atrium::language(*model(a))); });
-  r.add("atrium.toggle-language", [](Args& a) -> Value {
-    auto m = model(a);
-    atrium::toggle_language(*m, a.integer(1, "index"));
-    return nothing();
-  });
-  r.add("atrium.perspective", [](Args& a) -> Value { return atrium::perspective(*model(a)); });
-  r.add("atrium.set-perspective", [](Args& a) -> Value {
-    auto m = model(a);
-    atrium::set_perspective(*m, a.text(1, "perspective"));
-    return nothing();
-  });
-  r.add("atrium.toggle-perspective", [](Args& a) -> Value {
-    atrium::toggle_perspective(*model(a));
-    return nothing();
-  });
+  using namespace atrium;
+  r.bind("atrium.language", language, "model");
+  r.bind("atrium.toggle-language", toggle_language, "model", "index");
+  r.bind("atrium.perspective", perspective, "model");
+  r.bind("atrium.set-perspective", set_perspective, "model", "perspective");
+  r.bind("atrium.toggle-perspective", toggle_perspective, "model");
 }
 
 }  // namespace

@@ -79,6 +79,11 @@ class Registry {
  public:
   // Adds an operation; a name registered twice is a programming error.
   void add(std::string name, Operation operation);
+  // Adds `function` as operation `name`, its arguments read by its
+  // parameter types under `arg_names` (defined in host/binder.h, which
+  // tells how).
+  template <typename F, typename... Names>
+  void bind(std::string name, F function, Names... arg_names);
   const Operation* find(std::string_view name) const;
   // Every registered name, in order.
   std::vector<std::string> names() const;

@@ -15,6 +15,7 @@
 #include "qz/db_sql_catalog.h"
 #include "qz/db_sql_states.h"
 #include "qz/error.h"
+#include "qz/screen.h"
 #include "screens/congrats_rows.h"
 
 namespace qz::congrats {
@@ -94,7 +95,7 @@ Value item(const Model& m, int64_t section, int64_t row, std::span<const Value> 
 }
 
 void toggle_zen(Model& m) {
-  bool on = detail::zen(m);
+  bool on = screen::zen(m.db_sql);
   db_sql::settings_set(m.db_sql, "zen", on ? Value() : Value(1));
 }
 
