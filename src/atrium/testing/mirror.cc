@@ -317,6 +317,12 @@ std::vector<int64_t> Mirror::puzzle_ids(int64_t tab, int64_t layer) const {
   return ids;
 }
 
+Value Mirror::header(int64_t tab, int64_t index) const {
+  const List_& list = tabs_[tab].layer1;
+  if (index < 0 || index >= static_cast<int64_t>(list.size()) || !list[index].header) return Value();
+  return *list[index].header;
+}
+
 std::vector<int64_t> Mirror::puzzle_sections(int64_t tab) const {
   std::vector<int64_t> out;
   for (size_t i = 0; i < tabs_[tab].layer1.size(); ++i) {

@@ -83,6 +83,8 @@ class Mirror {
   int64_t visible_tab() const { return visible_tab_; }
   // Puzzle ids shown in a list, in order.
   std::vector<int64_t> puzzle_ids(int64_t tab, int64_t layer) const;
+  // The header shown for a section of layer 1 (absent when it has none).
+  Value header(int64_t tab, int64_t index) const;
   // The section indexes of puzzle sections in layer 1 of a tab.
   std::vector<int64_t> puzzle_sections(int64_t tab) const;
 
