@@ -19,6 +19,8 @@
 //
 // The host owns the model and drains its queue after each operation that can
 // queue (on_show, select_tab, push_layer, pop_layer and every callback).
+// The callbacks that effects name (select-tab, push-layer,
+// toggle-perspective, toggle-language) are the operations of those names.
 // Positions count from 0; layers are 1 and 2. Tabs arrive as values so that
 // the tab checks can name what they got ("tab not number: text"). Failures
 // raise qz::Error with the system's own messages; effects queued before a
@@ -222,10 +224,6 @@ void set_perspective(Model& m, std::string_view perspective);
 // queues the batch that replaces the puzzles tab's sections. Raises
 // "no perspective switch in this edition" where the tab has none.
 void toggle_perspective(Model& m);
-
-// The callback operations by exported name, bound to `m` (which must outlive
-// the result).
-protocol::Callbacks callbacks(Model& m);
 
 }  // namespace qz::atrium
 

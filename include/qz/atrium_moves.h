@@ -97,11 +97,6 @@ std::optional<PuzzleLocation> puzzle_location(const Model& m, int64_t puzzle_id)
 // list holds the puzzle.
 void move_puzzle(Model& m, int64_t puzzle_id, const std::function<void()>& step, bool reload_badges = false);
 
-// Adds this file's callbacks ("begin-selecting", "end-selecting",
-// "toggle-selected", "select-all", "deselect-all", "bulk-action") to a
-// model's callbacks, bound to `m`.
-void add_selection_callbacks(Model& m, protocol::Callbacks& callbacks);
-
 }  // namespace qz::atrium
 
 #endif  // QZ_ATRIUM_MOVES_H_

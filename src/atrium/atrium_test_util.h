@@ -1,7 +1,8 @@
 // Helpers shared by the library screen's tests: a fixture that makes a
 // throwaway library of either app with a clean environment (Apple host, no
 // device language, no version, no review threshold), a model over it, and
-// a simulated host bound to the model's callbacks and queue.
+// a simulated host that reaches the model through a host session, as hosts
+// do.
 //
 // Header-only; include it from GoogleTest tests only.
 
@@ -16,11 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "host/session.h"
 #include "qz/atrium.h"
 #include "qz/db_sql.h"
-#include "screens/screens_test_util.h"
-#include "screens/testing/host_sim.h"
-#include "storage/testing/fixture.h"
+#include "testing/error_of.h"
+#include "testing/fixture.h"
+#include "testing/host_script.h"
+#include "testing/host_sim.h"
 
 namespace qz::atrium {
 
@@ -38,6 +41,13 @@ class AtriumTest : public ::testing::Test {
       lib->add_volume_set({.id = 1});
     }
     lib->add_volume({.id = 1});
+  }
+  // A fresh library of `app` holding the sample library.
+  void sample(const char* app, std::optional<std::string> variant = std::nullopt) {
+    model.reset();
+    lib.reset();
+    lib = std::make_unique<testing::Library>(app, variant);
+    lib->load_sample();
   }
   // A new model over the library (as the host makes one per launch).
   Model& open() {
@@ -61,9 +71,12 @@ class AtriumTest : public ::testing::Test {
   }
   Value setting(const char* key) { return db_sql::settings_get(lib->query(), key); }
   void set_setting(const char* key, const Value& v) { db_sql::settings_set(lib->query(), key, v); }
-  // A simulated host over the model's callbacks and queue.
+  // A simulated host over the model: its callbacks are the session's
+  // atrium.* operations with the model's handle first.
   testing::HostSim host() {
-    return testing::HostSim(testing::model_port(callbacks(*model), [this] { return dequeue_pending_effect(*model); }));
+    session = std::make_unique<host::Session>();
+    Value handle = session->open(model, "atrium model");
+    return testing::HostSim(testing::session_port(*session, "atrium", handle));
   }
 
   AtriumTest() {
@@ -74,6 +87,7 @@ class AtriumTest : public ::testing::Test {
   testing::ScopedEnvironment env;
   std::unique_ptr<testing::Library> lib;
   std::shared_ptr<Model> model;
+  std::unique_ptr<host::Session> session;  // host()'s
 };
 
 }  // namespace qz::atrium

@@ -69,7 +69,7 @@ protocol::LazyRecord badges_section(const Model& m, int64_t, int64_t) {
 Value badge_item(const Model& m, int64_t, int64_t, int64_t index) {
   Counts c = read_counts(m);
   if (index < 0 || index >= count_for(m, c)) return Value();
-  const Badge& b = kBadges[index];
+  const Badge& b = kBadges[pos(index)];
   std::string value = b.value(c);
   std::string term = assets::text(b.term);
   std::string description = value + " " + term + ", " + assets::text("Badge");

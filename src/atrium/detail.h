@@ -16,6 +16,9 @@
 
 namespace qz::atrium::detail {
 
+// A position already checked to be at least 0, as an index into a vector.
+inline size_t pos(int64_t checked) { return static_cast<size_t>(checked); }
+
 // ---- The running app ----
 
 bool is_quib();

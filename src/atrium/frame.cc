@@ -10,7 +10,6 @@
 #include <string>
 
 #include "atrium/detail.h"
-#include "qz/atrium_moves.h"
 #include "qz/clock.h"
 #include "qz/db_sql_states.h"
 #include "qz/env.h"
@@ -68,23 +67,5 @@ void on_show(Model& m) {
 }
 
 Value dequeue_pending_effect(Model& m) { return m.pending_effects.dequeue(); }
-
-protocol::Callbacks callbacks(Model& m) {
-  auto arg = [](std::span<const Value> args, size_t i) { return i < args.size() ? args[i] : Value(); };
-  auto integer = [arg](std::span<const Value> args, size_t i, const char* name) {
-    Value v = arg(args, i);
-    if (!v.is_int()) throw Error(std::string(name) + " must be an integer, got " + std::string(v.kind_name()));
-    return v.as_int();
-  };
-  protocol::Callbacks c;
-  c["select-tab"] = [&m, arg](std::span<const Value> a) { select_tab(m, arg(a, 0)); };
-  c["toggle-perspective"] = [&m](std::span<const Value>) { toggle_perspective(m); };
-  c["push-layer"] = [&m, arg, integer](std::span<const Value> a) {
-    push_layer(m, arg(a, 0), arg(a, 1), integer(a, 2, "section offset"));
-  };
-  c["toggle-language"] = [&m, integer](std::span<const Value> a) { toggle_language(m, integer(a, 0, "index")); };
-  add_selection_callbacks(m, c);
-  return c;
-}
 
 }  // namespace qz::atrium

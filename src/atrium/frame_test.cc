@@ -431,7 +431,7 @@ TEST_F(FrameTest, CallbacksThroughTheSimulatedHost) {
             R"({"kind":"callback","function":"push-layer","arguments":[0,"puzzles",0]},)"
             R"({"kind":"push-layer","tab":0,"layer":2,"title":"Difficulty 1"}])");
   EXPECT_EQ(error_of([&] { h.carry_out(protocol::effect::callback("push-layer", {0, "puzzles", "x"})); }),
-            "section offset must be an integer, got text");
+            "atrium.push-layer: argument section-offset must be integer, got text");
 }
 
 }  // namespace

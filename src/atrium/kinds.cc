@@ -48,6 +48,9 @@ constexpr std::array<std::string_view, std::size(kKinds)> kKindNames = [] {
   return names;
 }();
 
+// The number of sections of the kind on the tab (0 or 1).
+int64_t sections_of(const Kind& k, const Model& m, int64_t tab) { return k.count[static_cast<size_t>(tab)](m); }
+
 const Kind* find_kind(std::string_view name) {
   for (const Kind& k : kKinds)
     if (k.name == name) return &k;
@@ -56,7 +59,7 @@ const Kind* find_kind(std::string_view name) {
 
 int64_t layer1_count(const Model& m, int64_t tab) {
   int64_t total = 0;
-  for (const Kind& k : kKinds) total += k.count[tab](m);
+  for (const Kind& k : kKinds) total += sections_of(k, m, tab);
   return total;
 }
 
@@ -91,7 +94,7 @@ std::optional<SectionRef> locate(const Model& m, int64_t tab, int64_t layer, int
     return SectionRef{k->name, pushed->second.section_offset};
   }
   for (const Kind& k : kKinds) {
-    int64_t count = k.count[tab](m);
+    int64_t count = sections_of(k, m, tab);
     if (index < count) return SectionRef{k.name, index};
     index -= count;
   }
@@ -111,7 +114,7 @@ std::optional<int64_t> first_section_index(const Model& m, int64_t tab, std::str
   int64_t t = assert_valid_tab(tab);
   int64_t first = 0;
   for (const detail::Kind& k : detail::kKinds) {
-    int64_t count = k.count[t](m);
+    int64_t count = sections_of(k, m, t);
     if (k.name == kind) return count > 0 ? std::optional<int64_t>(first) : std::nullopt;
     first += count;
   }

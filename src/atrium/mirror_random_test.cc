@@ -27,11 +27,11 @@
 #include <vector>
 
 #include "atrium/testing/mirror.h"
-#include "common/testing/scoped_env.h"
+#include "testing/scoped_env.h"
 #include "host/session.h"
 #include "qz/build_settings.h"
 #include "qz/error.h"
-#include "storage/testing/fixture.h"
+#include "testing/fixture.h"
 
 namespace qz::testing {
 namespace {

@@ -112,7 +112,7 @@ Value language_item(const Model& m, int64_t, int64_t, int64_t index) {
   if (index != 0 && index != 1) throw Error("invalid index");
   ToggleState state = toggle_state(language(m), index);
   protocol::item::Toggle t;
-  t.title = assets::text(kLanguageTerms[index]);
+  t.title = assets::text(kLanguageTerms[pos(index)]);
   t.on = state.on;
   t.enabled = state.enabled;
   t.opacity = state.enabled ? 1 : 0.25;
@@ -143,7 +143,7 @@ protocol::LazyRecord promotions_section(const Model& m, int64_t, int64_t) {
 Value promotion_item(const Model&, int64_t, int64_t, int64_t index) {
   std::vector<assets::OtherGame> games = assets::other_games();
   if (index < 0 || index >= static_cast<int64_t>(games.size()) || index >= 3) throw Error("invalid index");
-  const assets::OtherGame& game = games[index];
+  const assets::OtherGame& game = games[pos(index)];
   Value app = assets::app(game.app, game.edition);
   Value url = text_field(app, "store-link");
   Value fallback = text_field(app, "fallback-store-link");

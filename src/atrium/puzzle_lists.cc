@@ -55,8 +55,8 @@ PuzzleList fetch_puzzles(const Model& m, int64_t tab) {
 void reload_puzzles(Model& m, std::optional<int64_t> tab) {
   if (tab) {
     int64_t t = assert_valid_tab(*tab);
-    m.puzzles.resize(count_tabs(m));
-    m.puzzles[t] = fetch_puzzles(m, t);
+    m.puzzles.resize(detail::pos(count_tabs(m)));
+    m.puzzles[detail::pos(t)] = fetch_puzzles(m, t);
     return;
   }
   std::vector<PuzzleList> lists;
@@ -83,9 +83,9 @@ namespace detail {
 
 const PuzzleSection* puzzle_section(const Model& m, int64_t tab, int64_t offset) {
   if (tab < 0 || tab >= static_cast<int64_t>(m.puzzles.size())) return nullptr;
-  const PuzzleList& list = m.puzzles[tab];
+  const PuzzleList& list = m.puzzles[pos(tab)];
   if (offset < 0 || offset >= static_cast<int64_t>(list.size())) return nullptr;
-  return &list[offset];
+  return &list[pos(offset)];
 }
 
 }  // namespace detail

@@ -85,18 +85,4 @@ void deselect_all(Model& m, const Value& tab) {
   m.pending_effects.enqueue(effect::deselect_all(t, 2));
 }
 
-void add_selection_callbacks(Model& m, protocol::Callbacks& c) {
-  auto arg = [](std::span<const Value> args, size_t i) { return i < args.size() ? args[i] : Value(); };
-  c["begin-selecting"] = [&m, arg](std::span<const Value> a) { begin_selecting(m, arg(a, 0)); };
-  c["end-selecting"] = [&m, arg](std::span<const Value> a) { end_selecting(m, arg(a, 0)); };
-  c["toggle-selected"] = [&m, arg](std::span<const Value> a) {
-    const Value id = arg(a, 1);
-    if (!id.is_int()) throw Error("puzzle id must be an integer, got " + std::string(id.kind_name()));
-    toggle_selected(m, arg(a, 0), id.as_int());
-  };
-  c["select-all"] = [&m, arg](std::span<const Value> a) { select_all(m, arg(a, 0)); };
-  c["deselect-all"] = [&m, arg](std::span<const Value> a) { deselect_all(m, arg(a, 0)); };
-  c["bulk-action"] = [&m, arg](std::span<const Value> a) { bulk_action(m, arg(a, 0)); };
-}
-
 }  // namespace qz::atrium

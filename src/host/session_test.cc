@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 
-#include "common/testing/scoped_env.h"
+#include "testing/scoped_env.h"
 #include "host/json.h"
 #include "qz/error.h"
 

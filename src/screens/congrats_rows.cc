@@ -103,9 +103,9 @@ Value or_absent(Record r) { return r.empty() ? Value() : Value(std::move(r)); }
 
 std::string duration_text(double seconds) {
   int64_t s = seconds > 0 ? static_cast<int64_t>(std::min(std::floor(seconds), kDay)) : 0;
-  if (s >= kDay) return "23:59:59+";
+  if (static_cast<double>(s) >= kDay) return "23:59:59+";
   char out[16];
-  if (s < kHour)
+  if (static_cast<double>(s) < kHour)
     std::snprintf(out, sizeof out, "%02d:%02d", static_cast<int>(s / 60), static_cast<int>(s % 60));
   else
     std::snprintf(out, sizeof out, "%02d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),

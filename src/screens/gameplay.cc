@@ -146,18 +146,4 @@ void on_show(Model& m) {
 
 Value dequeue_pending_effect(Model& m) { return m.state.pending_effects.dequeue(); }
 
-protocol::Callbacks callbacks(Model& m) {
-  protocol::Callbacks c;
-  c["show-story"] = [&m](std::span<const Value>) { show_story(m); };
-  c["set-show-story-on-launch"] = [&m](std::span<const Value> args) {
-    if (args.empty() || args[0].is_absent())
-      throw Error("gameplay.set-show-story-on-launch: missing argument show");
-    if (!args[0].is_bool())
-      throw Error("gameplay.set-show-story-on-launch: argument show must be boolean, got " +
-                  std::string(args[0].kind_name()));
-    set_show_story_on_launch(m, args[0].as_bool());
-  };
-  return c;
-}
-
 }  // namespace qz::gameplay

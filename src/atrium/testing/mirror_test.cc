@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "atrium/move_updates.h"
-#include "common/testing/error_of.h"
+#include "testing/error_of.h"
 #include "qz/protocol.h"
 
 namespace qz::testing {
