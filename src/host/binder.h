@@ -31,6 +31,7 @@
 //   Value                      the argument as given, absent when left out
 //   std::span<const Value>     the arguments from here on (a key-path tail);
 //                              must be the last parameter
+//   std::span<const T>         one argument read as std::vector<T> (T not Value)
 //   T& or std::shared_ptr<T>   the object behind a handle of T's kind, where
 //                              T has a handle kind (below): "is not a handle",
 //                              "handle N is not open", "handle N is a KIND,
@@ -46,10 +47,13 @@
 //   std::optional<T>           null when empty, else as T
 //   db::Row (a List)           a list; std::optional<db::Row> null or a list
 //   db::Rows                   the list of all its rows
+//   std::vector<T>             a list, each element as T
 //   std::shared_ptr<T>, or T by value, where T has a handle kind
 //                              a new handle {"handle": N} on the object
 //   a type with to_record(const T&) found by argument-dependent lookup
 //                              that record, as an object
+//   a type with a ResultWriter<T> specialisation
+//                              what its write() answers
 //
 // HANDLE KINDS
 //
@@ -63,7 +67,9 @@
 // while its handle is open and while anything else holds it.
 //
 // Other argument types can be taught to the binder by specialising
-// ArgReader<T> (see the primary template below for the two members).
+// ArgReader<T> (see the primary template below for the two members), other
+// result types by specialising ResultWriter<T> with
+// `static Value write(const T&)`, in the ops file that needs them.
 
 #ifndef QZ_HOST_BINDER_H_
 #define QZ_HOST_BINDER_H_
@@ -79,6 +85,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "host/registry.h"
 #include "qz/db.h"
@@ -183,6 +190,14 @@ struct ArgReader<Value> {
   static const Value& pass(const Stored& s) { return s.get(); }
 };
 
+// A list argument viewed as a span, read as std::vector<T> is.
+template <typename T>
+struct ArgReader<std::span<const T>> {
+  using Stored = typename ArgReader<std::vector<T>>::Stored;
+  static Stored read(Args& a, size_t i, std::string_view name) { return ArgReader<std::vector<T>>::read(a, i, name); }
+  static std::span<const T> pass(const Stored& s) { return ArgReader<std::vector<T>>::pass(s); }
+};
+
 template <>
 struct ArgReader<std::span<const Value>> {
   using Stored = std::span<const Value>;
@@ -190,7 +205,17 @@ struct ArgReader<std::span<const Value>> {
   static Stored pass(Stored s) { return s; }
 };
 
+// How a result type is answered, for types the binder does not know;
+// undefined for the others.
+template <typename T>
+struct ResultWriter;
+
 namespace bind_detail {
+
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T>
+struct IsVector<std::vector<T>> : std::true_type {};
 
 template <typename T>
 struct IsOptional : std::false_type {};
@@ -211,7 +236,9 @@ concept HasToRecord = requires(const T& t) {
 template <typename T>
 Value to_result(Session& session, T&& result) {
   using R = std::remove_cvref_t<T>;
-  if constexpr (std::is_same_v<R, db::Rows>) {
+  if constexpr (requires { ResultWriter<R>::write(result); }) {
+    return ResultWriter<R>::write(result);
+  } else if constexpr (std::is_same_v<R, db::Rows>) {
     List out;
     while (auto row = result.next()) out.emplace_back(std::move(*row));
     return out;
@@ -226,6 +253,11 @@ Value to_result(Session& session, T&& result) {
     return session.open(std::make_shared<R>(std::move(result)), std::string(HandleKind<R>::name));
   } else if constexpr (HasToRecord<R>) {
     return Value(to_record(result));
+  } else if constexpr (IsVector<R>::value && !std::is_same_v<R, List>) {
+    List out;
+    out.reserve(result.size());
+    for (auto& element : result) out.push_back(to_result(session, std::move(element)));
+    return out;
   } else {
     return Value(std::forward<T>(result));
   }

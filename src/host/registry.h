@@ -107,6 +107,7 @@ void register_atrium_moves_ops(Registry& r);
 void register_board_ops(Registry& r);
 void register_assets_ops(Registry& r);
 void register_manifest_ops(Registry& r);
+void register_session_ops(Registry& r);
 
 }  // namespace qz::host
 
