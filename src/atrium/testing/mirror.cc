@@ -33,7 +33,7 @@ int64_t items_of(const Value& section) {
   return items.is_int() ? items.as_int() : 0;
 }
 
-std::string at(int64_t tab, int64_t layer) {
+std::string where(int64_t tab, int64_t layer) {
   return "tab " + std::to_string(tab) + " layer " + std::to_string(layer);
 }
 
@@ -66,10 +66,20 @@ LibraryPort session_library(host::Session& session, Value handle) {
   return p;
 }
 
-Mirror::Mirror(LibraryPort port) : port_(std::move(port)), tabs_(kTabs) {}
+Mirror::Tab& Mirror::tab_state(int64_t tab) {
+  if (tab < 0 || tab >= kTabs) fail("no tab " + std::to_string(tab));
+  return tabs_[static_cast<size_t>(tab)];
+}
+
+const Mirror::Tab& Mirror::tab_state(int64_t tab) const {
+  if (tab < 0 || tab >= kTabs) fail("no tab " + std::to_string(tab));
+  return tabs_[static_cast<size_t>(tab)];
+}
+
+Mirror::Mirror(LibraryPort port) : port_(std::move(port)), tabs_(static_cast<size_t>(kTabs)) {}
 
 void Mirror::show() {
-  for (int64_t t = 0; t < kTabs; ++t) tabs_[t].layer1 = read_list(t, 1);
+  for (int64_t t = 0; t < kTabs; ++t) tab_state(t).layer1 = read_list(t, 1);
 }
 
 // ---- Reading the model ----
@@ -99,9 +109,9 @@ Mirror::List_ Mirror::read_list(int64_t tab, int64_t layer) const {
 
 Mirror::List_& Mirror::shown(int64_t tab, int64_t layer, std::string_view what) {
   if (tab < 0 || tab >= kTabs) fail(std::string(what) + " for no tab: " + std::to_string(tab));
-  if (layer == 1) return tabs_[tab].layer1;
-  if (layer == 2 && tabs_[tab].layer2) return *tabs_[tab].layer2;
-  fail(std::string(what) + " for a list not shown: " + at(tab, layer));
+  if (layer == 1) return tab_state(tab).layer1;
+  if (layer == 2 && tab_state(tab).layer2) return *tab_state(tab).layer2;
+  fail(std::string(what) + " for a list not shown: " + where(tab, layer));
 }
 
 void Mirror::carry_out(const Value& effect) {
@@ -126,17 +136,17 @@ void Mirror::carry_out(const Value& effect) {
     shown(tab(), layer(), kind) = read_list(tab(), layer());
   } else if (kind == "push-layer") {
     if (layer() != 2) fail("push-layer with layer " + std::to_string(layer()));
-    if (tabs_[tab()].selecting) fail("push over a selecting list on tab " + std::to_string(tab()));
-    tabs_[tab()].layer2 = read_list(tab(), 2);
+    if (tab_state(tab()).selecting) fail("push over a selecting list on tab " + std::to_string(tab()));
+    tab_state(tab()).layer2 = read_list(tab(), 2);
   } else if (kind == "pop-layer") {
-    Tab& t = tabs_.at(tab());
+    Tab& t = tab_state(tab());
     if (!t.layer2) fail("pop-layer without a pushed list on tab " + std::to_string(tab()));
     if (t.selecting) fail("pop-layer of a list still selecting on tab " + std::to_string(tab()));
     t.layer2.reset();
   } else if (kind == "begin-selecting" || kind == "end-selecting" || kind == "select-all" ||
              kind == "deselect-all") {
     shown(tab(), layer(), kind);
-    Tab& t = tabs_[tab()];
+    Tab& t = tab_state(tab());
     const bool begin = kind == "begin-selecting";
     if (begin == t.selecting) {
       fail(kind + (t.selecting ? " while selecting" : " while not selecting") + " on tab " + std::to_string(tab()));
@@ -234,7 +244,7 @@ void Mirror::apply(List_& list, const Record& u) const {
 void Mirror::verify_counts(const List_& list, int64_t tab, int64_t layer) const {
   const int64_t sections = port_.count_sections(tab, layer);
   if (sections != static_cast<int64_t>(list.size())) {
-    fail("batch leaves " + std::to_string(list.size()) + " sections on " + at(tab, layer) + ", the model has " +
+    fail("batch leaves " + std::to_string(list.size()) + " sections on " + where(tab, layer) + ", the model has " +
          std::to_string(sections));
   }
   for (size_t i = 0; i < list.size(); ++i) {
@@ -242,7 +252,7 @@ void Mirror::verify_counts(const List_& list, int64_t tab, int64_t layer) const 
     const int64_t rows = items_of(port_.section(tab, layer, static_cast<int64_t>(i)));
     if (rows != static_cast<int64_t>(list[i].rows.size())) {
       fail("batch leaves " + std::to_string(list[i].rows.size()) + " rows in section " + std::to_string(i) +
-           " of " + at(tab, layer) + ", the model has " + std::to_string(rows));
+           " of " + where(tab, layer) + ", the model has " + std::to_string(rows));
     }
   }
 }
@@ -288,15 +298,15 @@ void Mirror::compare(const List_& shown, const List_& fresh, const std::string& 
 
 void Mirror::check() const {
   for (int64_t t = 0; t < kTabs; ++t) {
-    compare(tabs_[t].layer1, read_list(t, 1), at(t, 1));
+    compare(tab_state(t).layer1, read_list(t, 1), where(t, 1));
     const bool pushed = port_.count_sections(t, 2) > 0;
-    if (pushed != tabs_[t].layer2.has_value()) {
+    if (pushed != tab_state(t).layer2.has_value()) {
       fail("tab " + std::to_string(t) + (pushed ? ": the model has a pushed layer, not shown" :
                                                   ": shows a pushed layer the model does not have"));
     }
-    if (pushed) compare(*tabs_[t].layer2, read_list(t, 2), at(t, 2));
-    if (port_.selecting && pushed && port_.selecting(t) != tabs_[t].selecting) {
-      fail("tab " + std::to_string(t) + (tabs_[t].selecting ? ": shows selecting" : ": shows not selecting"));
+    if (pushed) compare(*tab_state(t).layer2, read_list(t, 2), where(t, 2));
+    if (port_.selecting && pushed && port_.selecting(t) != tab_state(t).selecting) {
+      fail("tab " + std::to_string(t) + (tab_state(t).selecting ? ": shows selecting" : ": shows not selecting"));
     }
   }
   if (port_.tab_bar_hidden && port_.tab_bar_hidden() != tab_bar_hidden_) {
@@ -306,7 +316,7 @@ void Mirror::check() const {
 
 std::vector<int64_t> Mirror::puzzle_ids(int64_t tab, int64_t layer) const {
   std::vector<int64_t> ids;
-  const List_* list = layer == 1 ? &tabs_[tab].layer1 : tabs_[tab].layer2 ? &*tabs_[tab].layer2 : nullptr;
+  const List_* list = layer == 1 ? &tab_state(tab).layer1 : tab_state(tab).layer2 ? &*tab_state(tab).layer2 : nullptr;
   if (list == nullptr) return ids;
   for (const Section& s : *list) {
     if (s.kind != Value("puzzles")) continue;
@@ -318,15 +328,16 @@ std::vector<int64_t> Mirror::puzzle_ids(int64_t tab, int64_t layer) const {
 }
 
 Value Mirror::header(int64_t tab, int64_t index) const {
-  const List_& list = tabs_[tab].layer1;
-  if (index < 0 || index >= static_cast<int64_t>(list.size()) || !list[index].header) return Value();
-  return *list[index].header;
+  const List_& list = tab_state(tab).layer1;
+  if (index < 0 || index >= static_cast<int64_t>(list.size())) return Value();
+  const Section& s = list[static_cast<size_t>(index)];
+  return s.header ? *s.header : Value();
 }
 
 std::vector<int64_t> Mirror::puzzle_sections(int64_t tab) const {
   std::vector<int64_t> out;
-  for (size_t i = 0; i < tabs_[tab].layer1.size(); ++i) {
-    if (tabs_[tab].layer1[i].kind == Value("puzzles")) out.push_back(static_cast<int64_t>(i));
+  for (size_t i = 0; i < tab_state(tab).layer1.size(); ++i) {
+    if (tab_state(tab).layer1[i].kind == Value("puzzles")) out.push_back(static_cast<int64_t>(i));
   }
   return out;
 }

@@ -78,8 +78,8 @@ class Mirror {
   void check() const;
 
   // What the mirror shows, for tests that pick their next action from it.
-  bool has_layer2(int64_t tab) const { return tabs_[tab].layer2.has_value(); }
-  bool is_selecting(int64_t tab) const { return tabs_[tab].selecting; }
+  bool has_layer2(int64_t tab) const { return tab_state(tab).layer2.has_value(); }
+  bool is_selecting(int64_t tab) const { return tab_state(tab).selecting; }
   int64_t visible_tab() const { return visible_tab_; }
   // Puzzle ids shown in a list, in order.
   std::vector<int64_t> puzzle_ids(int64_t tab, int64_t layer) const;
@@ -107,6 +107,8 @@ class Mirror {
     bool selecting = false;
   };
 
+  Tab& tab_state(int64_t tab);
+  const Tab& tab_state(int64_t tab) const;
   List_ read_list(int64_t tab, int64_t layer) const;
   Section read_section(int64_t tab, int64_t layer, int64_t index) const;
   Value read_row(int64_t tab, int64_t layer, int64_t section, int64_t item) const;

@@ -40,7 +40,8 @@ struct FakeLibrary {
       return Record{{"kind", "puzzles"}, {"items", static_cast<int64_t>(ids.size())}, {"header", header}};
     };
     p.item = [this](int64_t, int64_t, int64_t s, int64_t i) -> Value {
-      return Record{{"kind", "puzzle"}, {"puzzle-id", sections.at(s - 1).at(i)}};
+      return Record{{"kind", "puzzle"},
+                    {"puzzle-id", sections.at(static_cast<size_t>(s - 1)).at(static_cast<size_t>(i))}};
     };
     p.call = [](std::string_view, std::span<const Value>) {};
     p.dequeue = [this]() -> Value {
