@@ -36,8 +36,16 @@
 namespace qz::testing {
 namespace {
 
+// Fewer under the sanitizers, whose debug build runs some thirty times slower.
 int64_t steps_per_run() {
   if (const char* n = std::getenv("QZ_MIRROR_STEPS")) return std::atoll(n);
+#if defined(__SANITIZE_ADDRESS__)
+  return 250;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return 250;
+#endif
+#endif
   return 1500;
 }
 
@@ -140,6 +148,10 @@ class RandomUser {
     const int64_t tab = mirror_->visible_tab() < 0 ? 0 : mirror_->visible_tab();
     const bool pushed = mirror_->has_layer2(tab);
     if (mirror_->is_selecting(tab)) return act_selecting(tab);
+    if (pushed && pick(4) == 0) {
+      touch(key_path(op("title-bar-items", {tab, "left", 2}), List{1, "effects"}));
+      return "touch Select on tab " + std::to_string(tab);
+    }
     switch (pick(14)) {
       case 0: {
         const int64_t t = pick(2);
@@ -191,9 +203,10 @@ class RandomUser {
   }
 
   std::string act_selecting(int64_t tab) {
-    switch (pick(6)) {
+    switch (pick(8)) {
       case 0:
-      case 1: {
+      case 1:
+      case 6: {
         const std::vector<int64_t> ids = mirror_->puzzle_ids(tab, 2);
         if (ids.empty()) return "nothing to toggle";
         const int64_t id = pick(ids);
@@ -203,12 +216,14 @@ class RandomUser {
       case 2:
         touch(key_path(op("title-bar-items", {tab, "left", 2}), List{1, "effects"}));
         return "touch Select All / Deselect All";
-      case 3: {
-        const Value effects = key_path(op("title-bar-items", {tab, "right", 2}), List{1, "effects"});
+      case 3:
+      case 7: {
+        const Value bar = op("title-bar-items", {tab, "right", 2});
+        const Value effects = key_path(bar, List{1, "effects"});
         if (!effects.is_list()) return "no bulk action offered";
         touch(effects);
         ++bulk_actions;
-        return "touch the bulk action of tab " + std::to_string(tab);
+        return "touch " + key_path(bar, List{1, "title"}).to_display() + " on tab " + std::to_string(tab);
       }
       case 4:
         mirror_->call("end-selecting", {tab});
