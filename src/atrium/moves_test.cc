@@ -344,5 +344,24 @@ TEST_F(MovesTest, ATabThatHadAPushedLayerIsRecreated) {
                               effect::sync_updated_puzzle(1)}));
 }
 
+// The language and perspective switches read the lists again, so they check
+// the pushed layer too: here the pushed section leaves the list.
+TEST_F(MovesTest, SwitchesCheckThePushedLayer) {
+  library("quib");
+  lib->add_volume({.id = 2, .language = "es"});
+  puzzles({1});
+  lib->add_puzzle({.id = 21, .volume_id = 2, .difficulty = 2});
+  set_setting("language", "all");
+  open();
+  push(0, 1);  // difficulty 2, Spanish only
+  toggle_language(*model, 1);
+  EXPECT_EQ(drain(), effects({effect::pop_layer(0)}));
+
+  push(0, 0);
+  toggle_perspective(*model);
+  const std::vector<std::string> out = drain();
+  EXPECT_EQ(out.back(), json(effect::pop_layer(0)));
+}
+
 }  // namespace
 }  // namespace qz::atrium
