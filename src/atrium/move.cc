@@ -32,8 +32,15 @@ PuzzleSpot spot_of(const Model& m, const PuzzleLocation& at, const char* when) {
   const PuzzleList& list = m.puzzles[static_cast<size_t>(at.tab)];
   const auto length = static_cast<int64_t>(list[static_cast<size_t>(at.section_offset)].ids.size());
   if (length <= 0) throw Error(std::string("internal inconsistency: empty section ") + when + " move");
-  return {at.tab,  at.section_offset, at.section_index, at.item_index,
-          length,  count_sections(m, at.tab, 1), static_cast<int64_t>(list.size())};
+  PuzzleSpot spot;
+  spot.tab = at.tab;
+  spot.section_offset = at.section_offset;
+  spot.section_index = at.section_index;
+  spot.item_index = at.item_index;
+  spot.section_length = length;
+  spot.count_sections = count_sections(m, at.tab, 1);
+  spot.puzzle_sections = static_cast<int64_t>(list.size());
+  return spot;
 }
 
 void queue_all(Model& m, const List& effects) {

@@ -59,6 +59,7 @@ LibraryPort session_library(host::Session& session, Value handle) {
     return f == Value("select-all") || f == Value("deselect-all");
   };
   p.tab_bar_hidden = [op] { return op("tab-bar-hidden?", {}).truthy(); };
+  p.selected_tab = [op] { return op("selected-tab", {}).as_int(); };
   p.call = [op](std::string_view name, std::span<const Value> args) {
     op(std::string(name), List(args.begin(), args.end()));
   };
@@ -308,6 +309,10 @@ void Mirror::check() const {
     if (port_.selecting && pushed && port_.selecting(t) != tab_state(t).selecting) {
       fail("tab " + std::to_string(t) + (tab_state(t).selecting ? ": shows selecting" : ": shows not selecting"));
     }
+  }
+  if (port_.selected_tab && visible_tab_ >= 0 && port_.selected_tab() != visible_tab_) {
+    fail("shows tab " + std::to_string(visible_tab_) + ", the model selected tab " +
+         std::to_string(port_.selected_tab()));
   }
   if (port_.tab_bar_hidden && port_.tab_bar_hidden() != tab_bar_hidden_) {
     fail(tab_bar_hidden_ ? "tab bar hidden, the model shows it" : "tab bar shown, the model hides it");

@@ -17,8 +17,8 @@
 // qz::Error("mirror: ...").
 //
 // check() compares everything the mirror shows, pushed layers included, with
-// a fresh read of the whole model, and the selection state and tab bar with
-// the model's. A difference raises qz::Error naming the list and the place.
+// a fresh read of the whole model, and the selection state, the tab bar and
+// the visible tab (once one was shown) with the model's. A difference raises qz::Error naming the list and the place.
 //
 // The model is reached through a LibraryPort, either the operations of a
 // host session (session_library) or any stand-in a test provides.
@@ -48,6 +48,9 @@ struct LibraryPort {
   std::function<bool(int64_t tab)> selecting;
   // tab-bar-hidden?; empty to skip that check.
   std::function<bool()> tab_bar_hidden;
+  // selected-tab, the tab the last "show-tab" must have shown; empty to
+  // skip that check.
+  std::function<int64_t()> selected_tab;
   // Calls a callback operation with its arguments.
   std::function<void(std::string_view name, std::span<const Value> arguments)> call;
   // dequeue-pending-effect.
