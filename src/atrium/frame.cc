@@ -29,14 +29,16 @@ int64_t solved_count(const Model& m) {
   return solved;
 }
 
-// Tests the rule and, when it holds, stores the marks.
+// Tests the rule and, when it holds, stores the marks. The marks are read
+// before the awards are counted, which costs more and is needed only once
+// they allow a request.
 bool claim_review(const Model& m) {
-  if (static_cast<double>(solved_count(m)) < env::review_threshold()) return false;
   int64_t now = clock::now_seconds();
   Value last = db_sql::settings_get(m.db_sql, kReviewTimeKey);
   if (last.is_number() && static_cast<double>(now) - last.as_real() < kReviewInterval) return false;
   Value version(env::app_version());
   if (db_sql::settings_get(m.db_sql, kReviewVersionKey) == version) return false;
+  if (static_cast<double>(solved_count(m)) < env::review_threshold()) return false;
   db_sql::settings_set(m.db_sql, kReviewVersionKey, version);
   db_sql::settings_set(m.db_sql, kReviewTimeKey, Value(now));
   return true;

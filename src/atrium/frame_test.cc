@@ -168,6 +168,13 @@ TEST_F(FrameTest, KeyPathsComputeOnlyTheirField) {
   EXPECT_EQ(section_at(0, 1, 2, {"header", "nothing", "deeper"}), Value());
   EXPECT_EQ(section_at(0, 1, 0, {"header"}), Value());
   EXPECT_EQ(item_at(0, 1, 2, 1, {"puzzle-id"}), Value(2));
+  // Without the progress table the badge count fails, but a path that does
+  // not read it is never worked out.
+  db::step(*lib->db(), "ALTER TABLE main.puzzle_states RENAME TO gone");
+  EXPECT_EQ(section_at(0, 1, 0, {"kind"}), Value("badges"));
+  EXPECT_EQ(section_at(0, 1, 0, {"rows"}), Value(1));
+  EXPECT_NE(error_of([&] { section_at(0, 1, 0); }).find("no such table"), std::string::npos);
+  db::step(*lib->db(), "ALTER TABLE main.gone RENAME TO puzzle_states");
 }
 
 TEST_F(FrameTest, WidthsOfBothLayers) {

@@ -24,9 +24,7 @@ constexpr detail::Action kUnhide{"unhide", "Unhide", "cyan"};
 // The puzzles tab, or the more tab while it lists any puzzle.
 bool editable(const Model& m, int64_t tab) {
   if (tab == kPuzzlesTab) return true;
-  for (const PuzzleSection& s : m.puzzles.at(detail::pos(tab)))
-    if (!s.ids.empty()) return true;
-  return false;
+  return detail::puzzle_section(m, tab, 0) != nullptr;  // sections are never empty
 }
 
 const PuzzleSection* pushed_puzzle_section(const Model& m, int64_t tab) {

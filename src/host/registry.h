@@ -6,7 +6,9 @@
 // operations are added by one register_*_ops function in its ops_*.cc file;
 // register_all_ops (modules.cc) calls them all.
 //
-// An operation receives its arguments as Args, whose accessors raise the
+// Most operations are registered with Registry::bind from the C++ function's
+// signature, one line each (host/binder.h tells how). The rest are adapters:
+// an Operation receives its arguments as Args, whose accessors raise the
 // boundary's errors for missing or malformed arguments, and returns one
 // Value: absent for "returns nothing", a List for several results or for the
 // rows of an iterator.
