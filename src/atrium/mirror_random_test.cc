@@ -291,6 +291,7 @@ TEST(MirrorRandomTest, EveryActionKeepsTheMirrorExact) {
       {"quib", std::nullopt, true, 1203},
       {"dorv", "mirl", false, 77},
       {"dorv", "olst", true, 4242},
+      {"dorv", "test", false, 9},
   };
   const int64_t steps = steps_per_run();
   for (const SessionRun& r : runs) {
