@@ -19,9 +19,10 @@ import java.util.regex.Pattern;
  * <p>{@code SessionTest quib-es | dorv | binding}. The environment is the
  * host's (set by the test runner): QZ_APP, QZ_APP_VARIANT, QZ_LIB (the
  * sample library), QZ_HOME (an empty directory), QZ_LOCALE, and for the
- * Android answers ANDROID_ROOT; QZ_APP_VERSION and QZ_REVIEW_THRESHOLD unset,
- * so that the library asks for no review. Each road is a table of requests and the
- * exact responses a host must get; a failure prints the request.
+ * Android answers ANDROID_ROOT; QZ_APP_VERSION and QZ_REVIEW_THRESHOLD are
+ * unset, so that the library never asks for a review. Each road is a table
+ * of requests and the exact responses a host must get; a failure prints the
+ * request.
  */
 public final class SessionTest {
   private final boolean android = System.getenv("ANDROID_ROOT") != null;
