@@ -30,7 +30,7 @@ namespace qz::manifest {
 
 struct Entry {
   std::string hash;  // exactly 32 hexadecimal digits, case as written
-  std::string file;  // relative, never absolute, never with a ".." segment
+  std::string file;  // relative, no ".." segment, no control character
   bool operator==(const Entry&) const = default;
 };
 
@@ -49,9 +49,11 @@ struct Diff {
 };
 
 // Splits `text` into its non-empty lines (separated by "\n") and checks each
-// in order; the first broken rule throws. A file that is absolute or has a
-// ".." segment is refused ("unsafe file: "), since the host copies and
-// removes the files named here inside the library directory.
+// in order; the first broken rule throws. A file that is absolute, has a
+// ".." segment or holds a control character (a NUL, or the carriage return
+// of CRLF line endings) is refused ("unsafe file: ", control characters
+// shown escaped), since the host copies and removes the files named here
+// inside the library directory.
 std::vector<Entry> parse(std::string_view text);
 
 // `new`: the manifest object of `content`, parsed and validated at once.

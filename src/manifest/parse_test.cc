@@ -27,8 +27,8 @@ TEST(ParseTest, AcceptsWellFormedTexts) {
       {"\n\n", {}},
       {kA + " a", {{kA, "a"}}},  // no line feed after the last entry
       {"\n" + kA + " a\n\n\n" + kB + " b\n\n", {{kA, "a"}, {kB, "b"}}},
-      // Everything after the first space is the file, carriage return too.
-      {kA + " my  file.txt \r\n", {{kA, "my  file.txt \r"}}},
+      // Everything after the first space is the file, spaces too.
+      {kA + " my  file.txt \n", {{kA, "my  file.txt "}}},
       {kAUpper + " a\n", {{kAUpper, "a"}}},
       // Capitals sort before small letters; a prefix sorts first.
       {kA + " Zeta\n" + kA + " alpha\n" + kA + " alpha beta\n",
@@ -36,8 +36,10 @@ TEST(ParseTest, AcceptsWellFormedTexts) {
       // Bytes compare unsigned: UTF-8 after ASCII.
       {kA + " z\n" + kA + " \xc3\xa9t\xc3\xa9\n", {{kA, "z"}, {kA, "\xc3\xa9t\xc3\xa9"}}},
       // Dots that do not climb out of the directory.
-      {kA + " ..\r\n" + kA + " ...\n" + kA + " ./x\n" + kA + " a..b/c..\n" + kA + " d/.hidden\n",
-       {{kA, "..\r"}, {kA, "..."}, {kA, "./x"}, {kA, "a..b/c.."}, {kA, "d/.hidden"}}},
+      {kA + " ... \n" + kA + " ./x\n" + kA + " a..b/c..\n" + kA + " d/.hidden\n",
+       {{kA, "... "}, {kA, "./x"}, {kA, "a..b/c.."}, {kA, "d/.hidden"}}},
+      // Bytes from 0x80 up are no control characters.
+      {kA + " \x80\xff\n", {{kA, "\x80\xff"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -62,7 +64,7 @@ TEST(ParseTest, FirstBrokenRuleStops) {
       {kA + "\n", "malformed line: " + kA},
       {" " + kA + " a\n", "malformed line:  " + kA + " a"},
       // A blank line of a CRLF text is not empty: it holds a carriage return.
-      {kA + " a\r\n\r\n", "malformed line: \r"},
+      {kA + " a\n\r\n", "malformed line: \r"},
       {kA + " a\n" + short_hash + " b\n", "hash too short: " + short_hash},
       {long_hash + " a\n", "hash too long: " + long_hash},
       {bad_hash + " a\n", "invalid hash: " + bad_hash},
@@ -81,6 +83,18 @@ TEST(ParseTest, FirstBrokenRuleStops) {
       {kA + " a/../../b\n", "unsafe file: a/../../b"},
       {kA + " a/..\n", "unsafe file: a/.."},
       {kA + " b\n" + kA + " /a\n", "unsafe file: /a"},
+      // Control characters: a CRLF text fails at its first entry, and a NUL
+      // or another control byte anywhere in a name is refused.
+      {kA + " a\r\n" + kB + " b\r\n", "unsafe file: a\\r"},
+      {kA + " a\n" + kA + " b\r\n", "unsafe file: b\\r"},
+      {kA + " ..\r\n", "unsafe file: ..\\r"},
+      {kA + " a" + std::string(1, '\0') + "b\n", "unsafe file: a\\x00b"},
+      {kA + " \x01" "a\n", "unsafe file: \\x01a"},
+      {kA + " tab\there\n", "unsafe file: tab\\there"},
+      {kA + " a\x1f\n", "unsafe file: a\\x1f"},
+      {kA + " a\x7f\n", "unsafe file: a\\x7f"},
+      // The order rule comes after it: an unsorted unsafe file is unsafe.
+      {kA + " b\n" + kA + " a\r\n", "unsafe file: a\\r"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -94,10 +108,10 @@ TEST(ParseTest, FirstBrokenRuleStops) {
 }
 
 TEST(ParseTest, MakeKeepsTextUnchanged) {
-  const std::string text = "\n" + kB + " b c\r\n\n" + kA + " d";
+  const std::string text = "\n" + kB + " b c \n\n" + kA + " d";
   Manifest m = make(text);
   EXPECT_EQ(m.content, text);
-  EXPECT_EQ(show(m.parsed_content), show({{kB, "b c\r"}, {kA, "d"}}));
+  EXPECT_EQ(show(m.parsed_content), show({{kB, "b c "}, {kA, "d"}}));
 }
 
 }  // namespace
