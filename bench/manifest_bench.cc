@@ -52,8 +52,9 @@ std::string manifest_text(int side, unsigned n) {
 
 void BM_DiffWalk(benchmark::State& state) {
   unsigned n = static_cast<unsigned>(state.range(0));
-  auto shipped = qz::manifest::parse(manifest_text(0, n));
-  auto stored = qz::manifest::parse(manifest_text(1, n));
+  const std::string shipped_text = manifest_text(0, n), stored_text = manifest_text(1, n);
+  auto shipped = qz::manifest::parse(shipped_text);
+  auto stored = qz::manifest::parse(stored_text);
   for (auto _ : state) benchmark::DoNotOptimize(qz::manifest::diff(shipped, stored));
   state.SetItemsProcessed(state.iterations() * 2 * state.range(0));
 }

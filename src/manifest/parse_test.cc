@@ -12,9 +12,9 @@ using testutil::kAUpper;
 using testutil::kB;
 
 // Renders entries as "hash file|hash file|..." for readable comparisons.
-std::string show(const std::vector<Entry>& entries) {
+std::string show(std::span<const Entry> entries) {
   std::string out;
-  for (const Entry& e : entries) out += (out.empty() ? "" : "|") + e.hash + " " + e.file;
+  for (const Entry& e : entries) out += (out.empty() ? "" : "|") + std::string(e.hash) + " " + std::string(e.file);
   return out;
 }
 
@@ -107,11 +107,84 @@ TEST(ParseTest, FirstBrokenRuleStops) {
   }
 }
 
+// The hash and file checks read eight bytes at a time; every byte value, at
+// each place within a word and in the bytes after the last whole word, must
+// be judged as the rules say.
+TEST(ParseTest, EveryByteValueAtEveryPlace) {
+  auto hex = [](int b) { return (b >= '0' && b <= '9') || (b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F'); };
+  auto control = [](int b) { return b < 0x20 || b == 0x7f; };
+  for (int b = 0; b < 256; ++b) {
+    if (b == '\n' || b == ' ') continue;  // they end the line or the hash
+    const char c = static_cast<char>(b);
+    for (size_t at = 0; at < 32; ++at) {
+      std::string hash = kA;
+      hash[at] = c;
+      SCOPED_TRACE("byte " + std::to_string(b) + " at " + std::to_string(at) + " of the hash");
+      std::string error;
+      const std::string text = hash + " a\n";
+      try {
+        parse(text);
+      } catch (const Error& e) {
+        error = e.what();
+      }
+      // (A NUL cuts the message short, so only its start is compared.)
+      EXPECT_EQ(error.substr(0, 14), hex(b) ? "" : "invalid hash: ");
+    }
+    // Files of 1 to 19 bytes with the byte at each place but the first (a
+    // leading '/' is refused for another reason).
+    for (size_t size = 2; size < 20; ++size) {
+      for (size_t at = 1; at < size; ++at) {
+        std::string file(size, 'x');
+        file[at] = c;
+        SCOPED_TRACE("byte " + std::to_string(b) + " at " + std::to_string(at) + " of a file of " +
+                     std::to_string(size));
+        bool refused = false;
+        const std::string text = kA + " " + file + "\n";
+        try {
+          parse(text);
+        } catch (const Error& e) {
+          refused = std::string(e.what()).rfind("unsafe file: ", 0) == 0;
+        }
+        EXPECT_EQ(refused, control(b));
+      }
+    }
+  }
+}
+
 TEST(ParseTest, MakeKeepsTextUnchanged) {
   const std::string text = "\n" + kB + " b c \n\n" + kA + " d";
   Manifest m = make(text);
-  EXPECT_EQ(m.content, text);
-  EXPECT_EQ(show(m.parsed_content), show({{kB, "b c "}, {kA, "d"}}));
+  EXPECT_EQ(m.content(), text);
+  EXPECT_EQ(show(m.parsed_content()), show(std::vector<Entry>{{kB, "b c "}, {kA, "d"}}));
+}
+
+// The entries view into the object's own text, through copies and moves,
+// also of a text short enough to live inside the string object.
+TEST(ParseTest, EntriesFollowTheirManifest) {
+  const std::string text = kA + " a\n" + kB + " b\n";
+  auto views_own_text = [](const Manifest& m) {
+    for (const Entry& e : m.parsed_content()) {
+      const char* begin = m.content().data();
+      const char* end = begin + m.content().size();
+      if (e.hash.data() < begin || e.file.data() + e.file.size() > end) return false;
+    }
+    return true;
+  };
+  Manifest original = make(text);
+  Manifest copy = original;
+  Manifest moved = std::move(copy);
+  Manifest assigned = make("");
+  assigned = moved;
+  Manifest move_assigned = make("\n");
+  move_assigned = std::move(assigned);
+  for (const Manifest* m : {&original, &moved, &move_assigned}) {
+    EXPECT_TRUE(views_own_text(*m));
+    EXPECT_EQ(show(m->parsed_content()), show(std::vector<Entry>{{kA, "a"}, {kB, "b"}}));
+  }
+  Manifest small = make("\n\n");
+  Manifest small_moved = std::move(small);
+  EXPECT_EQ(small_moved.content(), "\n\n");
+  EXPECT_TRUE(small_moved.parsed_content().empty());
 }
 
 }  // namespace
