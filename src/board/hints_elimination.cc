@@ -93,7 +93,8 @@ std::optional<Hint> skewed_in(const Band& source, const BandMarks& marks, std::s
       const Band& target = targets[i];
       if (target.axis != source.axis || t >= gps - target.group_index) continue;
       SlotSet ruling = {~uint64_t{0}};
-      for (SlotSet s = rem; !s.empty() && !ruling.empty(); s = s.rest()) ruling.bits &= target_marks[i].no_at(t * n + s.first()).bits;
+      for (SlotSet s = rem; !s.empty() && !ruling.empty(); s = s.rest())
+        ruling.bits &= target_marks[i].no_at(t * n + s.first()).bits;
       for (; !ruling.empty(); ruling = ruling.rest()) {
         const int q = ruling.first();
         auto cell_of_b = [&](int x) { return target.cell(x, q); };
