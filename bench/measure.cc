@@ -39,7 +39,9 @@ bool run_once(char** command, const char* input, double& cpu_ms, long& peak_kib)
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return false;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+  };
   cpu_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
   peak_kib = usage.ru_maxrss;
   return true;
