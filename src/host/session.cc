@@ -18,9 +18,29 @@ Json error_response(const Json& id, std::string_view message) {
   return out;
 }
 
-std::string dump(const Json& j) {
-  // Invalid UTF-8 in a text must not abort the process: replace it.
-  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+// Invalid UTF-8 in a text must not abort the process: it is replaced.
+std::string dump(const Json& j) { return dump_text(j); }
+
+// {"id":ID,"ok":RESULT}, the result written straight into the text: a list
+// of rows one row at a time as they are read.
+std::string ok_response(const Json& id, Answer& answer) {
+  std::string out = "{\"id\":";
+  out += dump_text(id);
+  out += ",\"ok\":";
+  if (db::Rows* rows = answer.rows()) {
+    out += '[';
+    bool first = true;
+    while (std::optional<db::Row> row = rows->next()) {
+      if (!first) out += ',';
+      first = false;
+      write_json(Value(std::move(*row)), out);
+    }
+    out += ']';
+  } else {
+    write_json(answer.take_value(), out);
+  }
+  out += '}';
+  return out;
 }
 
 }  // namespace
@@ -29,6 +49,10 @@ Session::Session() = default;
 Session::~Session() = default;
 
 Value Session::call_value(std::string_view operation, const List& args) {
+  return answer(operation, args).take_value();
+}
+
+Answer Session::answer(std::string_view operation, const List& args) {
   const Operation* op = registry().find(operation);
   if (op == nullptr) {
     size_t dot = operation.find('.');
@@ -64,11 +88,8 @@ std::string Session::call(std::string_view request_json) {
       if (!request["args"].is_array()) return dump(error_response(id, operation + ": args is not a list"));
       args = from_json(request["args"]).as_list();
     }
-    Value result = call_value(operation, args);
-    Json out = Json::object();
-    out["id"] = id;
-    out["ok"] = to_json(result);
-    return dump(out);
+    Answer result = answer(operation, args);
+    return ok_response(id, result);
   } catch (const Error& e) {
     return dump(error_response(id, e.what()));
   } catch (const std::bad_alloc&) {
