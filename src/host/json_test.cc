@@ -55,6 +55,18 @@ TEST(Json, WritesWhatTheLibraryDumps) {
   }
 }
 
+// The request's id comes back as the library writes it, whatever it is.
+TEST(Json, IdsComeBackAsGiven) {
+  Session s;
+  const char* ids[] = {"0", "7", "-7", "18446744073709551615", "-9223372036854775808", "2.5", "1e3", "null",
+                       "true", "\"x\"", "\"q\\\"\\u00e9\"", "[1,{\"a\":null}]", "{}"};
+  for (const char* id : ids) {
+    SCOPED_TRACE(id);
+    const std::string request = std::string(R"({"id":)") + id + R"(,"call":"dorv-board.groups-per-side","args":[4]})";
+    EXPECT_EQ(s.call(request), R"({"id":)" + dump_text(Json::parse(id)) + R"(,"ok":3})");
+  }
+}
+
 // A statement that fails on its third row: the response is the error alone,
 // never the rows before it.
 TEST(Json, RowsThatFailMidwayAnswerTheError) {

@@ -2,6 +2,7 @@
 
 #include "host/session.h"
 
+#include <charconv>
 #include <exception>
 
 #include "host/json.h"
@@ -21,11 +22,28 @@ Json error_response(const Json& id, std::string_view message) {
 // Invalid UTF-8 in a text must not abort the process: it is replaced.
 std::string dump(const Json& j) { return dump_text(j); }
 
+// The request's id as it was given. The usual ones, integers and absent,
+// skip the library's serializer, whose text for them is the same.
+void write_id(const Json& id, std::string& out) {
+  char digits[24];
+  char* end = nullptr;
+  if (id.is_number_unsigned())
+    end = std::to_chars(digits, digits + sizeof digits, id.get<uint64_t>()).ptr;
+  else if (id.is_number_integer())
+    end = std::to_chars(digits, digits + sizeof digits, id.get<int64_t>()).ptr;
+  if (end != nullptr)
+    out.append(digits, end);
+  else if (id.is_null())
+    out += "null";
+  else
+    out += dump_text(id);
+}
+
 // {"id":ID,"ok":RESULT}, the result written straight into the text: a list
 // of rows one row at a time as they are read.
 std::string ok_response(const Json& id, Answer& answer) {
   std::string out = "{\"id\":";
-  out += dump_text(id);
+  write_id(id, out);
   out += ",\"ok\":";
   if (db::Rows* rows = answer.rows()) {
     out += '[';
@@ -86,7 +104,8 @@ std::string Session::call(std::string_view request_json) {
     List args;
     if (request.contains("args") && !request["args"].is_null()) {
       if (!request["args"].is_array()) return dump(error_response(id, operation + ": args is not a list"));
-      args = from_json(request["args"]).as_list();
+      Value parsed = from_json(request["args"]);
+      args = std::move(parsed.as_list());
     }
     Answer result = answer(operation, args);
     return ok_response(id, result);
