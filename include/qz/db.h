@@ -26,6 +26,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "qz/value.h"
@@ -132,6 +134,43 @@ std::optional<std::string> dump(Database& db, std::string_view table,
 
 // The SQL-quoted identifier: "name" with inner quotes doubled.
 std::string quote_identifier(std::string_view name);
+
+namespace detail {
+// The steps of write_transaction(). begin_write() returns whether it opened a
+// savepoint inside a transaction that was already open (nested) rather than a
+// transaction of its own. rollback_write() never throws: it runs while an
+// exception is on its way out.
+bool begin_write(Database& db);
+void commit_write(Database& db, bool nested);
+void rollback_write(Database& db, bool nested) noexcept;
+}  // namespace detail
+
+// Runs fn inside a write transaction: BEGIN IMMEDIATE ... COMMIT when no transaction is open,
+// a SAVEPOINT ... RELEASE when one already is (so calls nest); on an exception it rolls back
+// (to the savepoint when nested) and rethrows. Returns what fn returns.
+//
+// BEGIN IMMEDIATE takes the write lock before fn reads anything, so a read
+// followed by a write inside fn sees no change made by another connection in
+// between; a connection that holds the lock makes this one wait (the busy
+// timeout of open()) rather than fail. A COMMIT that fails rolls back too and
+// raises its error, so nothing is left half-open.
+template <typename F>
+auto write_transaction(Database& db, F&& fn) -> decltype(fn()) {
+  bool nested = detail::begin_write(db);
+  try {
+    if constexpr (std::is_void_v<decltype(fn())>) {
+      fn();
+      detail::commit_write(db, nested);
+    } else {
+      decltype(fn()) result = fn();
+      detail::commit_write(db, nested);
+      return result;
+    }
+  } catch (...) {
+    detail::rollback_write(db, nested);
+    throw;
+  }
+}
 
 }  // namespace qz::db
 

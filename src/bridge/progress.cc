@@ -4,7 +4,9 @@
 // update-puzzle writes whole rows with INSERT OR REPLACE. SQLite's table
 // constraints, not this code, keep the rules between details, award and
 // hidden; a failed write is one failed statement, so the stored row stays as
-// it was. This code only checks that each given value has a kind the column
+// it was. The read of the stored row and the write of the merged one run in
+// one write transaction, so another process (an app and its widget share the
+// file) cannot change the row in between and have its change overwritten. This code only checks that each given value has a kind the column
 // can hold, since SQLite would otherwise store a text where a time belongs.
 
 #include <array>
@@ -86,15 +88,17 @@ void scaffold_update_puzzle(const DbSql& q, int64_t puzzle_id, std::span<const V
   Given given = read_pairs(pairs);
   bool all_given = true;
   for (const auto& g : given) all_given = all_given && g.has_value();
-  db::Row values = all_given ? db::Row(6) : stored_or_default_progress(q, puzzle_id);
-  for (size_t k = 0; k < given.size(); ++k)
-    if (given[k]) values[k] = *given[k];
-  Value hidden(values[5].truthy() ? 1 : 0);
-  db::step(*q.db,
-           "INSERT OR REPLACE INTO main.puzzle_states "
-           "(puzzle_id, last_modified_at, time_taken, hints_taken, details, award, is_hidden) "
-           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-           {puzzle_id, values[0], values[1], values[2], values[3], values[4], hidden});
+  db::write_transaction(*q.db, [&] {
+    db::Row values = all_given ? db::Row(6) : stored_or_default_progress(q, puzzle_id);
+    for (size_t k = 0; k < given.size(); ++k)
+      if (given[k]) values[k] = *given[k];
+    Value hidden(values[5].truthy() ? 1 : 0);
+    db::step(*q.db,
+             "INSERT OR REPLACE INTO main.puzzle_states "
+             "(puzzle_id, last_modified_at, time_taken, hints_taken, details, award, is_hidden) "
+             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+             {puzzle_id, values[0], values[1], values[2], values[3], values[4], hidden});
+  });
 }
 
 List scaffold_puzzle_state_ids_and_last_modified(const DbSql& q) {

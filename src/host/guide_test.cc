@@ -89,8 +89,13 @@ TEST(HostGuide, DocumentsEveryRegisteredOperation) {
 
 TEST(HostGuide, DocumentsNoOperationThatIsNotRegistered) {
   Guide g = parse(read_guide());
+  std::set<std::string> modules;
+  for (const std::string& op : registry().names()) modules.insert(op.substr(0, op.find('.')));
+  // A dotted name outside every module is a file name (`db-quib-catalog.sqlite`).
   for (const std::string& op : g.qualified)
-    EXPECT_TRUE(registered(op)) << op << " is in docs/host-protocol.md but not registered";
+    if (modules.count(op.substr(0, op.find('.')))) {
+      EXPECT_TRUE(registered(op)) << op << " is in docs/host-protocol.md but not registered";
+    }
   for (const Section& s : g.sections) {
     for (const std::string& name : names_in(s, true)) {
       bool found = false;

@@ -126,6 +126,7 @@ void register_db_sql_query_ops(Registry& r);
 void register_scaffold_ops(Registry& r);
 void register_screen_ops(Registry& r);
 void register_atrium_ops(Registry& r);
+void register_atrium_moves_ops(Registry& r);
 void register_board_ops(Registry& r);
 void register_assets_ops(Registry& r);
 void register_manifest_ops(Registry& r);

@@ -234,6 +234,37 @@ Rows steps(Database& db, std::string_view sql, const Record& named) {
   return start_rows(db, cached);
 }
 
+namespace detail {
+
+// One savepoint name serves every depth: RELEASE and ROLLBACK TO act on the
+// innermost savepoint of that name, which is the one this call opened.
+bool begin_write(Database& db) {
+  require_open(db);
+  bool nested = sqlite3_get_autocommit(db.connection()) == 0;
+  step(db, nested ? "SAVEPOINT qz_write" : "BEGIN IMMEDIATE");
+  return nested;
+}
+
+void commit_write(Database& db, bool nested) { step(db, nested ? "RELEASE qz_write" : "COMMIT"); }
+
+void rollback_write(Database& db, bool nested) noexcept {
+  try {
+    // A failure such as a full disk can make SQLite roll the whole
+    // transaction back by itself; then there is nothing left to undo.
+    if (!db.is_open() || sqlite3_get_autocommit(db.connection()) != 0) return;
+    if (nested) {
+      step(db, "ROLLBACK TO qz_write");
+      step(db, "RELEASE qz_write");
+    } else {
+      step(db, "ROLLBACK");
+    }
+  } catch (...) {
+    // The original error is the one the caller must see.
+  }
+}
+
+}  // namespace detail
+
 std::optional<bool> free(Database& db) {
   if (db.sqlite_ == nullptr) return std::nullopt;
   for (auto& [sql, cached] : db.statements_) sqlite3_finalize(cached.stmt);

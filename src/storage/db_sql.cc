@@ -4,6 +4,9 @@
 // Every step runs through db::step and tests first whether it is needed, so
 // the whole setup can run again after a failure and changes nothing more the
 // second time. The setup is not one transaction; each step commits by itself.
+// A migration's test of the table's shape and its change run in one write
+// transaction, so two processes opening an old file at once cannot both
+// decide to make the same change.
 
 #include "qz/db_sql.h"
 
@@ -40,21 +43,30 @@ void puzzle_states_create_table(const DbSql& q) {
            ")");
 }
 
+// Runs `change` when `column` occurs `count` times in puzzle_states. The
+// test runs once more under the write lock, and only then does the change.
+void migrate_when(const DbSql& q, std::string_view column, int64_t count, std::string_view change) {
+  if (column_count(q, column) != count) return;
+  db::write_transaction(*q.db, [&] {
+    // Reading the schema table checks the file's schema version, so a change
+    // that another process made is seen before the columns are counted.
+    db::step(*q.db, "SELECT 1 FROM main.sqlite_schema LIMIT 1");
+    if (column_count(q, column) == count) db::step(*q.db, change);
+  });
+}
+
 void puzzle_states_migrate_hidden(const DbSql& q) {
-  if (column_count(q, "is_hidden") != 0) return;
-  db::step(*q.db,
-           "ALTER TABLE main.puzzle_states ADD COLUMN is_hidden INTEGER NOT NULL DEFAULT 0 "
-           "CHECK (is_hidden IN (0, 1) AND (is_hidden = 0 OR award IS NULL))");
+  migrate_when(q, "is_hidden", 0,
+               "ALTER TABLE main.puzzle_states ADD COLUMN is_hidden INTEGER NOT NULL DEFAULT 0 "
+               "CHECK (is_hidden IN (0, 1) AND (is_hidden = 0 OR award IS NULL))");
 }
 
 void puzzle_states_migrate_solved(const DbSql& q) {
-  if (column_count(q, "is_solved") != 1) return;
-  db::step(*q.db, "ALTER TABLE main.puzzle_states DROP COLUMN is_solved");
+  migrate_when(q, "is_solved", 1, "ALTER TABLE main.puzzle_states DROP COLUMN is_solved");
 }
 
 void puzzle_states_migrate_moves(const DbSql& q) {
-  if (column_count(q, "moves") != 1) return;
-  db::step(*q.db, "ALTER TABLE main.puzzle_states RENAME COLUMN moves TO details");
+  migrate_when(q, "moves", 1, "ALTER TABLE main.puzzle_states RENAME COLUMN moves TO details");
 }
 
 void puzzle_states_migrate(const DbSql& q) {

@@ -2,8 +2,9 @@
 //
 // Each change is one statement after at most one read, so a change that
 // breaks a table rule (hiding a solved puzzle) fails as a whole and leaves
-// the row as it was. The connection runs one caller at a time, so nothing
-// can change the row between the read and the write.
+// the row as it was. A read and the write that depends on it run in one
+// write transaction, so another process sharing the file cannot change the
+// row in between.
 
 #include <string>
 
@@ -16,19 +17,21 @@ namespace qz::db_sql {
 void puzzle_state_hide(const DbSql& q, int64_t puzzle_id, const Value& time) {
   if (!time.is_absent() && !time.is_number())
     throw Error("puzzle-state-hide: time must be a number, got " + std::string(time.kind_name()));
-  auto hidden = puzzle_state_hidden_state(q, puzzle_id);
-  if (hidden && (*hidden)[0] == Value(1)) return;
-  Value at = time.is_absent() ? Value(clock::now_seconds()) : time;
-  if (!hidden) {
-    db::step(*q.db,
-             "INSERT INTO main.puzzle_states "
-             "(puzzle_id, last_modified_at, time_taken, hints_taken, details, award, is_hidden) "
-             "VALUES (?1, ?2, 0, 0, '[]', NULL, 1)",
+  db::write_transaction(*q.db, [&] {
+    auto hidden = puzzle_state_hidden_state(q, puzzle_id);
+    if (hidden && (*hidden)[0] == Value(1)) return;
+    Value at = time.is_absent() ? Value(clock::now_seconds()) : time;
+    if (!hidden) {
+      db::step(*q.db,
+               "INSERT INTO main.puzzle_states "
+               "(puzzle_id, last_modified_at, time_taken, hints_taken, details, award, is_hidden) "
+               "VALUES (?1, ?2, 0, 0, '[]', NULL, 1)",
+               {puzzle_id, at});
+      return;
+    }
+    db::step(*q.db, "UPDATE main.puzzle_states SET last_modified_at = ?2, is_hidden = 1 WHERE puzzle_id = ?1",
              {puzzle_id, at});
-    return;
-  }
-  db::step(*q.db, "UPDATE main.puzzle_states SET last_modified_at = ?2, is_hidden = 1 WHERE puzzle_id = ?1",
-           {puzzle_id, at});
+  });
 }
 
 void puzzle_state_unhide_with_time(const DbSql& q, int64_t puzzle_id, double time_taken) {
