@@ -1,9 +1,4 @@
-// suggest-move on the costliest boards: four categories of seven items.
-//
-// The empty board tries all seven techniques and finds nothing. The quad
-// boards hold a locked quad and nothing that an earlier technique could use,
-// so every earlier technique scans the whole board first; "late" puts the
-// quad in the last band that the solver visits. Each benchmark also counts
+// suggest-move on the costliest boards (boards.h). Each benchmark also counts
 // the heap allocations of one call ("allocs"): only the returned hint
 // should need any.
 
@@ -14,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "boards.h"
 #include "qz/dorv_board_hints.h"
 
 namespace {
@@ -38,63 +34,31 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 namespace {
 
 namespace hints = qz::dorv_board_hints;
+using qz::bench::Board;
 
-constexpr int kTitles = 4;
-constexpr int kItems = 7;
-constexpr int kRowWidth = 3 * kItems;  // cells in each row of A
-
-// Block A x B of the four-category board, 0-based row and column.
-size_t cell_a_b(int row, int column) { return static_cast<size_t>(row * kRowWidth + column); }
-// Block C x B: rows of C come after those of A and D.
-size_t cell_c_b(int row, int column) {
-  return static_cast<size_t>(kItems * 3 * kItems + kItems * 2 * kItems + row * kItems + column);
-}
-
-// Lines 1 to 4 open only at slots {1,2}, {2,3}, {3,4}, {1,4} (so FALSE at
-// every other slot); line 5 TRUE at slot 5, which keeps the slots 5 to 7
-// from forming a locked triple the other way round.
-template <typename CellAt>
-std::string quad_board(CellAt cell_at) {
-  std::string cells(static_cast<size_t>(6 * kItems * kItems), '_');
-  const int open[4][2] = {{0, 1}, {1, 2}, {2, 3}, {0, 3}};
-  for (int line = 0; line < 4; ++line)
-    for (int slot = 0; slot < kItems; ++slot)
-      if (slot != open[line][0] && slot != open[line][1]) cells[cell_at(line, slot)] = 'X';
-  cells[cell_at(4, 4)] = 'O';
-  return cells;
-}
-
-void run(benchmark::State& state, const std::string& cells, std::string_view expected) {
-  std::optional<hints::Hint> first = hints::suggest_move(kTitles, kItems, cells);
-  if ((first ? first->message : std::string_view()) != expected) {
+void run(benchmark::State& state, const Board& board) {
+  const std::string& cells = board.cells;
+  std::optional<hints::Hint> first = hints::suggest_move(qz::bench::kTitles, qz::bench::kItems, cells);
+  if ((first ? first->message : std::string_view()) != board.message) {
     state.SkipWithError("the board does not give the expected hint");
     return;
   }
   long before = allocations.load();
   for (auto _ : state) {
-    std::optional<hints::Hint> hint = hints::suggest_move(kTitles, kItems, cells);
+    std::optional<hints::Hint> hint = hints::suggest_move(qz::bench::kTitles, qz::bench::kItems, cells);
     benchmark::DoNotOptimize(hint);
   }
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
                                                 benchmark::Counter::kAvgIterations);
 }
 
-void BM_SuggestMoveEmptyBoard(benchmark::State& state) {
-  run(state, std::string(static_cast<size_t>(6 * kItems * kItems), '_'), {});
-}
+void BM_SuggestMoveEmptyBoard(benchmark::State& state) { run(state, qz::bench::empty_board()); }
 BENCHMARK(BM_SuggestMoveEmptyBoard);
 
-// Rows A1 to A4 in block A x B: found in the first band.
-void BM_SuggestMoveLockedQuadEarly(benchmark::State& state) {
-  run(state, quad_board([](int line, int slot) { return cell_a_b(line, slot); }), hints::kLockedQuadMessage);
-}
+void BM_SuggestMoveLockedQuadEarly(benchmark::State& state) { run(state, qz::bench::quad_early_board()); }
 BENCHMARK(BM_SuggestMoveLockedQuadEarly);
 
-// Board columns B1 to B4 within the rows of C: found only in row band C,
-// the last band.
-void BM_SuggestMoveLockedQuadLate(benchmark::State& state) {
-  run(state, quad_board([](int line, int slot) { return cell_c_b(slot, line); }), hints::kLockedQuadMessage);
-}
+void BM_SuggestMoveLockedQuadLate(benchmark::State& state) { run(state, qz::bench::quad_late_board()); }
 BENCHMARK(BM_SuggestMoveLockedQuadLate);
 
 }  // namespace

@@ -4,7 +4,8 @@
 // files: of the shared files every tenth has another hash, and each side has
 // files of its own interleaved with the shared ones. BM_DiffWalk measures the
 // walk alone; BM_Parse the parsing of one text; BM_DiffStored the whole diff
-// as a host calls it, reading and parsing the stored copy from disk.
+// as a host calls it, reading and parsing the stored copy from disk;
+// BM_DiffFiles the diff of two files, as qz manifest diff runs it.
 
 #include <stdlib.h>
 
@@ -52,8 +53,9 @@ std::string manifest_text(int side, unsigned n) {
 
 void BM_DiffWalk(benchmark::State& state) {
   unsigned n = static_cast<unsigned>(state.range(0));
-  auto shipped = qz::manifest::parse(manifest_text(0, n));
-  auto stored = qz::manifest::parse(manifest_text(1, n));
+  const std::string shipped_text = manifest_text(0, n), stored_text = manifest_text(1, n);
+  auto shipped = qz::manifest::parse(shipped_text);
+  auto stored = qz::manifest::parse(stored_text);
   for (auto _ : state) benchmark::DoNotOptimize(qz::manifest::diff(shipped, stored));
   state.SetItemsProcessed(state.iterations() * 2 * state.range(0));
 }
@@ -84,5 +86,24 @@ void BM_DiffStored(benchmark::State& state) {
   std::filesystem::remove_all(pattern);
 }
 BENCHMARK(BM_DiffStored)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The diff as qz manifest diff runs it: both manifests read from files.
+void BM_DiffFiles(benchmark::State& state) {
+  unsigned n = static_cast<unsigned>(state.range(0));
+  std::string pattern = (std::filesystem::temp_directory_path() / "qz-manifest-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  setenv("QZ_LIB", pattern.c_str(), 1);
+  setenv("QZ_APP", "quib", 1);
+  unsetenv("QZ_APP_VARIANT");
+  std::ofstream(pattern + "/MANIFEST-QUIB", std::ios::binary) << manifest_text(1, n);
+  std::ofstream(pattern + "/shipped", std::ios::binary) << manifest_text(0, n);
+  for (auto _ : state) benchmark::DoNotOptimize(qz::manifest::diff_file(pattern + "/shipped"));
+  state.SetItemsProcessed(state.iterations() * 2 * state.range(0));
+  std::filesystem::remove_all(pattern);
+}
+BENCHMARK(BM_DiffFiles)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,6 +9,8 @@
 // file that cannot be read or does not parse, or a stored copy that does
 // not, prints the error text on standard error and exits with status 1.
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,11 +28,20 @@ namespace {
 std::string read_file(const std::string& path) {
   std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!in) throw Error("cannot read " + path + ": " + std::strerror(errno));
-  std::string text;
-  char buffer[1 << 16];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) text.append(buffer, n);
+  // Read straight into a text of the file's size (to its end, should it
+  // have grown).
+  struct stat info {};
+  size_t expected = ::fstat(::fileno(in.get()), &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+  std::string text(expected + 1, '\0');
+  size_t used = 0;
+  for (;;) {
+    if (used == text.size()) text.resize(text.size() * 2);
+    size_t n = std::fread(text.data() + used, 1, text.size() - used, in.get());
+    used += n;
+    if (n == 0) break;
+  }
   if (std::ferror(in.get())) throw Error("cannot read " + path + ": " + std::strerror(errno));
+  text.resize(used);
   return text;
 }
 
@@ -62,7 +73,15 @@ void add_manifest_command(CLI::App& app, int& status) {
   CLI::App* diff = cmd->add_subcommand("diff", "Print the files to copy and to remove");
   diff->add_option("SHIPPED_FILE", *shipped, "The manifest that ships with the app")->required();
   diff->callback([shipped, &status] {
-    run(*shipped, status, [](const manifest::Manifest& m) { print_diff(manifest::diff(m)); });
+    // Read a piece at a time: a large library is compared without holding
+    // either manifest whole.
+    try {
+      print_diff(manifest::diff_file(*shipped));
+      status = 0;
+    } catch (const Error& e) {
+      std::cerr << e.what() << '\n';
+      status = 1;
+    }
   });
 
   CLI::App* replace = cmd->add_subcommand("replace", "Make the shipped manifest the stored copy");

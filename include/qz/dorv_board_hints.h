@@ -79,6 +79,8 @@ class Cells {
   bool is_empty(int64_t index) const { return at(index) == CellState::empty; }
   bool is_false(int64_t index) const { return at(index) == CellState::no; }
   bool is_true(int64_t index) const { return at(index) == CellState::yes; }
+  // The cell string; cell k is character k - 1 while k is within it.
+  std::string_view text() const { return text_; }
 
  private:
   std::string_view text_;

@@ -28,16 +28,38 @@
 
 namespace qz::manifest {
 
+// One line of a manifest: views into the text it was parsed from, which
+// must outlive the entry.
 struct Entry {
-  std::string hash;  // exactly 32 hexadecimal digits, case as written
-  std::string file;  // relative, never absolute, never with a ".." segment
+  std::string_view hash;  // exactly 32 hexadecimal digits, case as written
+  std::string_view file;  // relative, no ".." segment, no control character
   bool operator==(const Entry&) const = default;
 };
 
-// The manifest object: the text exactly as received and its entries.
-struct Manifest {
-  std::string content;
-  std::vector<Entry> parsed_content;
+// The manifest object: the text exactly as received and its entries, which
+// view into the object's own copy of the text (copies and moves keep them
+// pointing there). Only make() and from_record() fill one, so the entries
+// are always those of the text.
+class Manifest {
+ public:
+  Manifest() = default;  // the manifest of the empty text
+  Manifest(const Manifest& other);
+  Manifest(Manifest&& other) noexcept;
+  Manifest& operator=(const Manifest& other);
+  Manifest& operator=(Manifest&& other) noexcept;
+  ~Manifest() = default;
+
+  const std::string& content() const { return content_; }
+  std::span<const Entry> parsed_content() const { return entries_; }
+
+ private:
+  friend Manifest make(std::string content);
+  explicit Manifest(std::string content);
+  // Points the entries, which view into `old` text, into content_.
+  void rebase(const char* old);
+
+  std::string content_;
+  std::vector<Entry> entries_;
 };
 
 // What the host must do to bring the library directory up to date; both
@@ -49,10 +71,14 @@ struct Diff {
 };
 
 // Splits `text` into its non-empty lines (separated by "\n") and checks each
-// in order; the first broken rule throws. A file that is absolute or has a
-// ".." segment is refused ("unsafe file: "), since the host copies and
-// removes the files named here inside the library directory.
+// in order; the first broken rule throws. The entries view into `text`. A file that is absolute, has a
+// ".." segment or holds a control character (a NUL, or the carriage return
+// of CRLF line endings) is refused ("unsafe file: ", control characters
+// shown escaped), since the host copies and removes the files named here
+// inside the library directory.
 std::vector<Entry> parse(std::string_view text);
+// A temporary text would leave the entries dangling.
+std::vector<Entry> parse(const std::string&& text) = delete;
 
 // `new`: the manifest object of `content`, parsed and validated at once.
 Manifest make(std::string content);
@@ -67,7 +93,7 @@ std::string stored_path();
 
 // The text of the stored copy; "" when it cannot be opened (it does not
 // exist before the first replace()). A copy that opens but cannot be read
-// throws.
+// throws. (diff() reads the copy itself, a piece at a time.)
 std::string read_stored();
 
 // The one linear walk over two ascending entry lists. A file in both with
@@ -79,8 +105,14 @@ Diff diff(std::span<const Entry> shipped, std::span<const Entry> stored);
 // rules. The manifest is not changed, so the answer repeats as long as the
 // stored copy stays.
 Diff diff(const Manifest& shipped);
+// `diff` for scripts: the manifest in the file at `shipped_path` against the
+// stored copy, both read a piece at a time instead of whole. The answer and
+// the errors are those of diff(make(text of the file)); a broken shipped
+// file is reported before a broken stored copy, and one that cannot be read
+// throws "cannot read PATH: REASON".
+Diff diff_file(const std::string& shipped_path);
 
-// `replace`: makes `manifest.content`, byte for byte, the stored copy. The
+// `replace`: makes `manifest.content()`, byte for byte, the stored copy. The
 // text goes to a temporary file beside the stored copy, is flushed to disk
 // and then renamed over it, so the stored copy is always either the old text
 // or the new one. On failure the old copy stays and the error names the path

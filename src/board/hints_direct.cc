@@ -5,6 +5,10 @@
 // column (one item), a TRUE cell with item y and a TRUE (or FALSE) cell with
 // item z of another category make y with z TRUE (or FALSE).
 
+#include <algorithm>
+#include <array>
+
+#include "hints_marks.h"
 #include "qz/dorv_board_hints.h"
 
 namespace qz::dorv_board_hints {
@@ -57,13 +61,45 @@ std::optional<Hint> scan_line(const Line& line, std::string_view letters, int gp
   return std::nullopt;
 }
 
+// The board rows and the board columns that hold a TRUE cell. Only those can
+// give a transposition, whose outer cell is TRUE; the others are skipped
+// without reading them.
+class LinesWithTrue {
+ public:
+  LinesWithTrue(std::span<const RowSpan> rows, const Cells& cells) {
+    const std::string_view text = cells.text();
+    const size_t end = std::min(text.size(), static_cast<size_t>(rows.back().first + rows.back().count - 1));
+    for (size_t at = text.find('O'); at < end; at = text.find('O', at + 1)) {
+      const int index = static_cast<int>(at) + 1;
+      auto row = std::upper_bound(rows.begin(), rows.end(), index,
+                                  [](int i, const RowSpan& r) { return i < r.first; }) - 1;
+      add(rows_, static_cast<int>(row - rows.begin()) + 1);
+      add(columns_, index - row->first + 1);
+    }
+  }
+  bool has(Axis axis, int number) const {
+    const Bits& bits = axis == Axis::row ? rows_ : columns_;
+    return (bits[static_cast<size_t>((number - 1) / 64)] >> ((number - 1) % 64)) & 1;
+  }
+
+ private:
+  using Bits = std::array<uint64_t, 3 * kMaxItems / 64>;
+  static void add(Bits& bits, int number) {
+    bits[static_cast<size_t>((number - 1) / 64)] |= uint64_t{1} << ((number - 1) % 64);
+  }
+  Bits rows_{};
+  Bits columns_{};
+};
+
 // Board rows 1 to (gps - 1) * n over the column letters, or board columns 1
 // to gps * n over the row letters. Rows of the last row group cross one
 // block only and pair nothing.
-std::optional<Hint> scan_board(Axis axis, int gps, int n, std::span<const RowSpan> rows, const Cells& cells) {
+std::optional<Hint> scan_board(Axis axis, int gps, int n, std::span<const RowSpan> rows, const LinesWithTrue& with_true,
+                               const Cells& cells) {
   const int lines = axis == Axis::row ? (gps - 1) * n : gps * n;
   std::string_view letters = axis == Axis::row ? dorv_board::column_letters(gps) : dorv_board::row_letters(gps);
   for (int number = 1; number <= lines; ++number) {
+    if (!with_true.has(axis, number)) continue;
     int length = axis == Axis::row ? rows[static_cast<size_t>(number - 1)].count : (gps - (number - 1) / n) * n;
     if (std::optional<Hint> hint = scan_line(BoardLine{axis, number, length, rows}, letters, gps, n, rows, cells))
       return hint;
@@ -74,30 +110,16 @@ std::optional<Hint> scan_board(Axis axis, int gps, int n, std::span<const RowSpa
 }  // namespace
 
 std::optional<Hint> check_missing_true(const Band& band, const Cells& cells) {
-  const int n = band.n;
-  for (int line = 1; line <= band.total; ++line) {
-    int falses = 0, empties = 0, empty_cell = 0;
-    for (int s = 1; s <= n; ++s) {
-      int c = band.cell(line, s);
-      CellState state = cells.at(c);
-      if (state == CellState::no) ++falses;
-      if (state == CellState::empty) ++empties, empty_cell = c;
-    }
-    if (empties < 1 || falses != n - 1) continue;
-    Hint hint;
-    hint.reason.reserve(static_cast<size_t>(n - 1));
-    for (int s = 1; s <= n; ++s)
-      if (cells.is_false(band.cell(line, s))) hint.reason.push_back(band.cell(line, s));
-    hint.conclusion = {empty_cell};
-    hint.message = kMarkTrueMessage;
-    return hint;
-  }
-  return std::nullopt;
+  detail::BandMarks marks;
+  detail::read_marks(band, cells, marks);
+  return detail::missing_true_in(band, marks);
 }
 
 std::optional<Hint> check_transposition(int gps, int n, std::span<const RowSpan> rows, const Cells& cells) {
-  if (std::optional<Hint> hint = scan_board(Axis::row, gps, n, rows, cells)) return hint;
-  return scan_board(Axis::column, gps, n, rows, cells);
+  if (rows.empty()) return std::nullopt;
+  const LinesWithTrue with_true(rows, cells);
+  if (std::optional<Hint> hint = scan_board(Axis::row, gps, n, rows, with_true, cells)) return hint;
+  return scan_board(Axis::column, gps, n, rows, with_true, cells);
 }
 
 std::optional<Hint> scan_axis(std::span<const std::vector<int>> lines, std::string_view letters, int gps, int n,
@@ -116,4 +138,24 @@ std::optional<Hint> transposition_result(int outer, int inner, const ItemCoordin
   return Hint{{outer, inner}, {*c}, inner_true ? kMarkTrueMessage : kMarkFalseMessage};
 }
 
+namespace detail {
+
+// A line qualifies when n - 1 of its cells are FALSE and the last one is
+// empty: then it has options (no TRUE or absent cell) and exactly one.
+std::optional<Hint> missing_true_in(const Band& band, const BandMarks& marks) {
+  for (int line = 1; line <= band.total; ++line) {
+    SlotSet open = marks.open_at(line);
+    SlotSet no = marks.no_at(line);
+    if (open.empty() || no.size() != band.n - 1) continue;
+    Hint hint;
+    hint.reason.reserve(static_cast<size_t>(band.n - 1));
+    for (SlotSet s = no; !s.empty(); s = s.rest()) hint.reason.push_back(band.cell(line, s.first()));
+    hint.conclusion = {band.cell(line, open.first())};
+    hint.message = kMarkTrueMessage;
+    return hint;
+  }
+  return std::nullopt;
+}
+
+}  // namespace detail
 }  // namespace qz::dorv_board_hints

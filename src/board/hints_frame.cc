@@ -1,55 +1,77 @@
 // Solver frame: the entry points, the bands and the pairing-cell lookups.
 //
 // A call builds the board's row table on the stack (at most 3 * kMaxItems
-// rows), the six bands over it, and tries the techniques in their fixed
-// order; nothing is allocated until a hint is found. The public technique
-// entries take the tables that hosts hold and check that they are the
-// board's own, so every band sees the same cells as in find_hint().
+// rows), the six bands over it and their marks (each band's cells read once,
+// hints_marks.h), and tries the techniques in their fixed order; nothing is
+// allocated until a hint is found. The public technique entries take the
+// tables that hosts hold and check that they are the board's own, so every
+// band sees the same cells as in find_hint().
 
 #include <algorithm>
 #include <array>
 
+#include "hints_marks.h"
 #include "qz/dorv_board_hints.h"
 #include "qz/error.h"
 
 namespace qz::dorv_board_hints {
 namespace {
 
-using Technique = std::optional<Hint> (*)(int gps, int n, std::span<const RowSpan> rows, const Bands& bands,
-                                          const Cells& cells);
+// What every technique of one search shares: the board, its bands, and each
+// band's marks, read once before the first technique runs.
+struct Search {
+  int gps;
+  int n;
+  std::span<const RowSpan> rows;
+  const Bands& bands;
+  std::span<const detail::BandMarks> marks;  // marks[i] belongs to bands.items[i]
+  const Cells& cells;
+};
 
-std::optional<Hint> run_missing_true(int, int, std::span<const RowSpan>, const Bands& bands, const Cells& cells) {
-  return per_band(bands, [&](const Band& b) { return check_missing_true(b, cells); });
+using Technique = std::optional<Hint> (*)(const Search& s);
+
+// The first hint of a per-band check over the bands in order, each given its
+// band's marks.
+template <typename Check>
+std::optional<Hint> each_band(const Search& s, Check&& check) {
+  for (int i = 0; i < s.bands.count; ++i)
+    if (std::optional<Hint> hint = check(s.bands.items[static_cast<size_t>(i)], s.marks[static_cast<size_t>(i)]))
+      return hint;
+  return std::nullopt;
 }
 
-std::optional<Hint> run_transposition(int gps, int n, std::span<const RowSpan> rows, const Bands&,
-                                      const Cells& cells) {
-  return check_transposition(gps, n, rows, cells);
+std::optional<Hint> run_missing_true(const Search& s) {
+  return each_band(s, [&](const Band& b, const detail::BandMarks& m) { return detail::missing_true_in(b, m); });
 }
 
-std::optional<Hint> run_cross_elimination(int gps, int n, std::span<const RowSpan> rows, const Bands& bands,
-                                          const Cells& cells) {
-  return per_band(bands, [&](const Band& b) { return check_cross_elim(b, gps, n, rows, cells); });
+std::optional<Hint> run_transposition(const Search& s) { return check_transposition(s.gps, s.n, s.rows, s.cells); }
+
+std::optional<Hint> run_cross_elimination(const Search& s) {
+  return each_band(s, [&](const Band& b, const detail::BandMarks& m) {
+    return detail::cross_elim_in(b, m, s.gps, s.n, s.rows, s.cells);
+  });
 }
 
-std::optional<Hint> run_skewed(int gps, int n, std::span<const RowSpan> rows, const Bands& bands,
-                               const Cells& cells) {
-  return per_band(bands, [&](const Band& b) { return check_skewed(b, bands, gps, n, rows, cells); });
+std::optional<Hint> run_skewed(const Search& s) {
+  return each_band(s, [&](const Band& b, const detail::BandMarks& m) {
+    return detail::skewed_in(b, m, s.bands, s.marks, s.gps, s.n, s.rows, s.cells);
+  });
 }
 
-std::optional<Hint> run_pseudo_pair(int, int, std::span<const RowSpan>, const Bands& bands, const Cells& cells) {
-  return per_band(bands, [&](const Band& b) { return check_pseudo_pair(b, cells); });
+std::optional<Hint> run_pseudo_pair(const Search& s) {
+  return each_band(s, [&](const Band& b, const detail::BandMarks& m) { return detail::pseudo_pair_in(b, m, s.cells); });
 }
 
-std::optional<Hint> run_locked_triple(int, int, std::span<const RowSpan>, const Bands& bands,
-                                      const Cells& cells) {
-  return per_band(bands,
-                  [&](const Band& b) { return check_locked_tuple(b, cells, find_locked_triple, kLockedTripleMessage); });
+std::optional<Hint> run_locked_triple(const Search& s) {
+  return each_band(s, [&](const Band& b, const detail::BandMarks& m) {
+    return detail::locked_tuple_in(b, m, s.cells, find_locked_triple, kLockedTripleMessage);
+  });
 }
 
-std::optional<Hint> run_locked_quad(int, int, std::span<const RowSpan>, const Bands& bands, const Cells& cells) {
-  return per_band(bands,
-                  [&](const Band& b) { return check_locked_tuple(b, cells, find_locked_quad, kLockedQuadMessage); });
+std::optional<Hint> run_locked_quad(const Search& s) {
+  return each_band(s, [&](const Band& b, const detail::BandMarks& m) {
+    return detail::locked_tuple_in(b, m, s.cells, find_locked_quad, kLockedQuadMessage);
+  });
 }
 
 // The order in which find_hint() tries them.
@@ -90,8 +112,13 @@ class Board {
 std::optional<Hint> run(const Board& board, const Cells& cells, std::span<const Technique> techniques) {
   if (!board.ok()) return std::nullopt;
   Bands bands = make_bands(board.gps(), board.n(), board.rows());
+  std::array<detail::BandMarks, 6> marks;
+  for (int i = 0; i < bands.count; ++i)
+    detail::read_marks(bands.items[static_cast<size_t>(i)], cells, marks[static_cast<size_t>(i)]);
+  const Search search{board.gps(), board.n(), board.rows(), bands,
+                      std::span<const detail::BandMarks>(marks.data(), static_cast<size_t>(bands.count)), cells};
   for (Technique technique : techniques)
-    if (std::optional<Hint> hint = technique(board.gps(), board.n(), board.rows(), bands, cells)) return hint;
+    if (std::optional<Hint> hint = technique(search)) return hint;
   return std::nullopt;
 }
 

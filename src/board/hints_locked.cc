@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "hints_marks.h"
 #include "qz/dorv_board_hints.h"
 
 namespace qz::dorv_board_hints {
@@ -150,10 +151,24 @@ std::vector<int64_t> slots_union(std::span<const int64_t> a, std::span<const int
 }
 
 std::optional<Hint> check_pseudo_pair(const Band& band, const Cells& cells) {
-  BlockOptions options;
+  detail::BandMarks marks;
+  detail::read_marks(band, cells, marks);
+  return detail::pseudo_pair_in(band, marks, cells);
+}
+
+std::optional<Hint> check_locked_tuple(const Band& band, const Cells& cells, LockedFinder finder,
+                                       std::string_view message) {
+  detail::BandMarks marks;
+  detail::read_marks(band, cells, marks);
+  return detail::locked_tuple_in(band, marks, cells, finder, message);
+}
+
+namespace detail {
+
+// The block options of each block are its lines' options in the marks.
+std::optional<Hint> pseudo_pair_in(const Band& band, const BandMarks& marks, const Cells& cells) {
   for (int g = 1; g <= band.group_of(band.total); ++g) {
-    block_options(band, g, cells, options);
-    std::optional<LockedPair> pair = find_locked_pair(options, band.n);
+    std::optional<LockedPair> pair = find_locked_pair(marks.block(g, band.n), band.n);
     if (!pair) continue;
     const int base = (g - 1) * band.n;
     std::vector<int> conclusion = ruled_out(band, base, SlotSet::of({pair->line_a, pair->line_b}),
@@ -169,12 +184,10 @@ std::optional<Hint> check_pseudo_pair(const Band& band, const Cells& cells) {
   return std::nullopt;
 }
 
-std::optional<Hint> check_locked_tuple(const Band& band, const Cells& cells, LockedFinder finder,
-                                       std::string_view message) {
-  BlockOptions options;
+std::optional<Hint> locked_tuple_in(const Band& band, const BandMarks& marks, const Cells& cells,
+                                    LockedFinder finder, std::string_view message) {
   for (int g = 1; g <= band.group_of(band.total); ++g) {
-    block_options(band, g, cells, options);
-    std::optional<LockedSet> set = finder(options, band.n);
+    std::optional<LockedSet> set = finder(marks.block(g, band.n), band.n);
     if (!set) continue;
     const int base = (g - 1) * band.n;
     std::vector<int> conclusion = ruled_out(band, base, set->lines, set->slots, cells);
@@ -190,4 +203,5 @@ std::optional<Hint> check_locked_tuple(const Band& band, const Cells& cells, Loc
   return std::nullopt;
 }
 
+}  // namespace detail
 }  // namespace qz::dorv_board_hints

@@ -56,7 +56,8 @@
 //                              that value
 //   std::optional<T>           null when empty, else as T
 //   db::Row (a List)           a list; std::optional<db::Row> null or a list
-//   db::Rows                   the list of all its rows
+//   db::Rows                   the list of all its rows, written into the
+//                              response as they are read (an Answer)
 //   std::vector<T>             a list, each element as T
 //   std::shared_ptr<T>, or T by value, where T has a handle kind
 //                              a new handle {"handle": N} on the object
@@ -291,6 +292,17 @@ Value to_result(Session& session, T&& result) {
   }
 }
 
+// The answer of a result of type T: rows stay rows, to be written as they
+// are read; everything else is its value.
+template <typename T>
+Answer to_answer(Session& session, T&& result) {
+  if constexpr (std::is_same_v<std::remove_cvref_t<T>, db::Rows>) {
+    return Answer(std::move(result));
+  } else {
+    return to_result(session, std::forward<T>(result));
+  }
+}
+
 template <typename F>
 struct Signature : Signature<decltype(&F::operator())> {};
 template <typename R, typename... Ps>
@@ -307,7 +319,7 @@ template <typename P>
 using Reader = ArgReader<std::remove_cvref_t<P>>;
 
 template <typename F, typename R, typename... Ps, size_t... Is>
-Value call(const F& f, Args& a, const std::array<std::string_view, sizeof...(Ps)>& names,
+Answer call(const F& f, Args& a, const std::array<std::string_view, sizeof...(Ps)>& names,
            std::type_identity<R (*)(Ps...)>, std::index_sequence<Is...>) {
   // Braced initialisation reads the arguments strictly left to right.
   std::tuple<typename Reader<Ps>::Stored...> stored{Reader<Ps>::read(a, Is, names[Is])...};
@@ -316,7 +328,7 @@ Value call(const F& f, Args& a, const std::array<std::string_view, sizeof...(Ps)
     f(Reader<Ps>::pass(std::get<Is>(stored))...);
     return Value();
   } else {
-    return to_result(a.session(), f(Reader<Ps>::pass(std::get<Is>(stored))...));
+    return to_answer(a.session(), f(Reader<Ps>::pass(std::get<Is>(stored))...));
   }
 }
 
@@ -337,7 +349,7 @@ Operation bound(F function, Names... names) {
   using P = bind_detail::Pointer<typename Sig::Result, typename Sig::Params>;
   static_assert(P::arity == sizeof...(Names), "give one argument name per parameter");
   std::array<std::string_view, sizeof...(Names)> n{std::string_view(names)...};
-  return [function, n](Args& a) -> Value {
+  return [function, n](Args& a) -> Answer {
     return bind_detail::call(function, a, n, std::type_identity<typename P::type>{},
                              std::make_index_sequence<P::arity>{});
   };

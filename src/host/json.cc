@@ -2,6 +2,7 @@
 
 #include "host/json.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "qz/error.h"
@@ -33,6 +34,67 @@ Json to_json(const Value& value) {
     }
   }
   return nullptr;
+}
+
+std::string dump_text(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+namespace {
+
+// A text that the JSON text holds as it is: printable ASCII without '"' and
+// '\\'. Any other text (escapes, UTF-8 to check) goes through the library.
+bool is_plain(const std::string& text) {
+  for (char c : text)
+    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+  return true;
+}
+
+void write_text(const std::string& text, std::string& out) {
+  if (!is_plain(text)) {
+    out += dump_text(Json(text));
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+}  // namespace
+
+void write_json(const Value& value, std::string& out) {
+  switch (value.kind()) {
+    case Value::Kind::absent: out += "null"; return;
+    case Value::Kind::boolean: out += value.as_bool() ? "true" : "false"; return;
+    case Value::Kind::integer: {
+      char digits[24];
+      auto end = std::to_chars(digits, digits + sizeof digits, value.as_int()).ptr;
+      out.append(digits, end);
+      return;
+    }
+    case Value::Kind::real: out += dump_text(to_json(value)); return;
+    case Value::Kind::text: write_text(value.as_text(), out); return;
+    case Value::Kind::list: {
+      out += '[';
+      const List& list = value.as_list();
+      for (size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) out += ',';
+        write_json(list[i], out);
+      }
+      out += ']';
+      return;
+    }
+    case Value::Kind::record: {
+      out += '{';
+      const Record& r = value.as_record();
+      for (size_t i = 0; i < r.size(); ++i) {
+        if (i > 0) out += ',';
+        write_text(r.name_at(i), out);
+        out += ':';
+        write_json(r.value_at(i), out);
+      }
+      out += '}';
+      return;
+    }
+  }
 }
 
 Value from_json(const Json& json) {

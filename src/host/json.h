@@ -18,6 +18,13 @@ namespace qz::host {
 using Json = nlohmann::ordered_json;
 
 Json to_json(const Value& value);
+// Appends the JSON text of `value` to `out`: exactly the text of
+// to_json(value) dumped compactly with invalid UTF-8 replaced (dump_text),
+// written without building the JSON tree.
+void write_json(const Value& value, std::string& out);
+// The compact text of a JSON value; invalid UTF-8 in a text is replaced
+// rather than thrown.
+std::string dump_text(const Json& json);
 // Throws qz::Error for a number that fits no 64-bit integer and is not real.
 Value from_json(const Json& json);
 

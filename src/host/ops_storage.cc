@@ -25,12 +25,13 @@ namespace {
 template <typename Result>
 Operation statement(Result (*by_position)(db::Database&, std::string_view, const List&),
                     Result (*by_name)(db::Database&, std::string_view, const Record&)) {
-  return [by_position, by_name](Args& a) -> Value {
+  return [by_position, by_name](Args& a) -> Answer {
     auto database = a.handle<db::Database>(0, "db");
     const std::string& sql = a.text(1, "sql");
-    if (a.size() == 3 && a.at(2).is_record()) return bind_detail::to_result(a.session(), by_name(*database, sql, a.at(2).as_record()));
+    if (a.size() == 3 && a.at(2).is_record())
+      return bind_detail::to_answer(a.session(), by_name(*database, sql, a.at(2).as_record()));
     std::span<const Value> rest = a.rest(2);
-    return bind_detail::to_result(a.session(), by_position(*database, sql, List(rest.begin(), rest.end())));
+    return bind_detail::to_answer(a.session(), by_position(*database, sql, List(rest.begin(), rest.end())));
   };
 }
 

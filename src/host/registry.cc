@@ -77,6 +77,14 @@ std::optional<std::string> Args::optional_text(size_t i, std::string_view name) 
   return text(i, name);
 }
 
+Value Answer::take_value() {
+  if (!rows_) return std::move(value_);
+  List rows;
+  while (auto row = rows_->next()) rows.emplace_back(std::move(*row));
+  rows_.reset();
+  return rows;
+}
+
 void Registry::add(std::string name, Operation operation) {
   auto [it, inserted] = operations_.emplace(std::move(name), std::move(operation));
   if (!inserted) throw Error("operation registered twice: " + it->first);

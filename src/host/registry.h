@@ -9,9 +9,9 @@
 // Most operations are registered with Registry::bind from the C++ function's
 // signature, one line each (host/binder.h tells how). The rest are adapters:
 // an Operation receives its arguments as Args, whose accessors raise the
-// boundary's errors for missing or malformed arguments, and returns one
-// Value: absent for "returns nothing", a List for several results or for the
-// rows of an iterator.
+// boundary's errors for missing or malformed arguments, and returns an
+// Answer: one Value (absent for "returns nothing", a List for several
+// results), or the rows of an iterator.
 
 #ifndef QZ_HOST_REGISTRY_H_
 #define QZ_HOST_REGISTRY_H_
@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "host/session.h"
+#include "qz/db.h"
 #include "qz/value.h"
 
 namespace qz::host {
@@ -75,7 +76,27 @@ class Args {
   const List& values_;
 };
 
-using Operation = std::function<Value(Args&)>;
+// What an operation answers: one value, or the rows of a statement not read
+// yet (db.steps, the library lists). The session writes rows into the
+// response text one at a time as it reads them, so a long list never exists
+// as values; in-process callers get them as a list of row lists.
+class Answer {
+ public:
+  // Implicit, so that an operation returns a Value or db::Rows as it is.
+  Answer(Value value) : value_(std::move(value)) {}
+  Answer(db::Rows rows) : rows_(std::move(rows)) {}
+
+  // The rows still to be read, or nullptr for a plain value.
+  db::Rows* rows() { return rows_ ? &*rows_ : nullptr; }
+  // The value, rows read into a list of row lists first.
+  Value take_value();
+
+ private:
+  Value value_;
+  std::optional<db::Rows> rows_;
+};
+
+using Operation = std::function<Answer(Args&)>;
 
 class Registry {
  public:

@@ -2,6 +2,7 @@
 
 #include "host/session.h"
 
+#include <charconv>
 #include <exception>
 
 #include "host/json.h"
@@ -18,9 +19,46 @@ Json error_response(const Json& id, std::string_view message) {
   return out;
 }
 
-std::string dump(const Json& j) {
-  // Invalid UTF-8 in a text must not abort the process: replace it.
-  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+// Invalid UTF-8 in a text must not abort the process: it is replaced.
+std::string dump(const Json& j) { return dump_text(j); }
+
+// The request's id as it was given. The usual ones, integers and absent,
+// skip the library's serializer, whose text for them is the same.
+void write_id(const Json& id, std::string& out) {
+  char digits[24];
+  char* end = nullptr;
+  if (id.is_number_unsigned())
+    end = std::to_chars(digits, digits + sizeof digits, id.get<uint64_t>()).ptr;
+  else if (id.is_number_integer())
+    end = std::to_chars(digits, digits + sizeof digits, id.get<int64_t>()).ptr;
+  if (end != nullptr)
+    out.append(digits, end);
+  else if (id.is_null())
+    out += "null";
+  else
+    out += dump_text(id);
+}
+
+// {"id":ID,"ok":RESULT}, the result written straight into the text: a list
+// of rows one row at a time as they are read.
+std::string ok_response(const Json& id, Answer& answer) {
+  std::string out = "{\"id\":";
+  write_id(id, out);
+  out += ",\"ok\":";
+  if (db::Rows* rows = answer.rows()) {
+    out += '[';
+    bool first = true;
+    while (std::optional<db::Row> row = rows->next()) {
+      if (!first) out += ',';
+      first = false;
+      write_json(Value(std::move(*row)), out);
+    }
+    out += ']';
+  } else {
+    write_json(answer.take_value(), out);
+  }
+  out += '}';
+  return out;
 }
 
 }  // namespace
@@ -29,6 +67,10 @@ Session::Session() = default;
 Session::~Session() = default;
 
 Value Session::call_value(std::string_view operation, const List& args) {
+  return answer(operation, args).take_value();
+}
+
+Answer Session::answer(std::string_view operation, const List& args) {
   const Operation* op = registry().find(operation);
   if (op == nullptr) {
     size_t dot = operation.find('.');
@@ -62,13 +104,11 @@ std::string Session::call(std::string_view request_json) {
     List args;
     if (request.contains("args") && !request["args"].is_null()) {
       if (!request["args"].is_array()) return dump(error_response(id, operation + ": args is not a list"));
-      args = from_json(request["args"]).as_list();
+      Value parsed = from_json(request["args"]);
+      args = std::move(parsed.as_list());
     }
-    Value result = call_value(operation, args);
-    Json out = Json::object();
-    out["id"] = id;
-    out["ok"] = to_json(result);
-    return dump(out);
+    Answer result = answer(operation, args);
+    return ok_response(id, result);
   } catch (const Error& e) {
     return dump(error_response(id, e.what()));
   } catch (const std::bad_alloc&) {

@@ -24,6 +24,8 @@
 
 namespace qz::host {
 
+class Answer;
+
 class Session {
  public:
   Session();
@@ -63,6 +65,8 @@ class Session {
     std::string kind;
   };
 
+  // The operation's answer, or a qz::Error for an unknown operation.
+  Answer answer(std::string_view operation, const List& args);
   Value open_erased(std::shared_ptr<void> object, std::type_index type, std::string kind);
   std::shared_ptr<void> get_erased(const Value& handle, std::type_index type, std::string_view what);
   Entry& entry(const Value& handle, std::string_view what);

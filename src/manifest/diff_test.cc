@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "testing/error_of.h"
 #include "manifest/test_support.h"
 #include "qz/error.h"
 #include "qz/manifest.h"
@@ -11,6 +14,7 @@ using testutil::kA;
 using testutil::kAUpper;
 using testutil::kB;
 using testutil::LibraryTest;
+using qz::testing::error_of;
 
 // A manifest text from "file=hash-letter" pairs: "a=A b=B" is a with kA and b
 // with kB; "x=U" uses kAUpper.
@@ -51,8 +55,9 @@ const DiffCase kDiffCases[] = {
 TEST(DiffTest, WalksBothListsInFileOrder) {
   for (const DiffCase& c : kDiffCases) {
     SCOPED_TRACE("shipped " + c.shipped + " / stored " + c.stored);
-    std::vector<Entry> shipped = parse(text_of(c.shipped));
-    std::vector<Entry> stored = parse(text_of(c.stored));
+    const std::string shipped_text = text_of(c.shipped), stored_text = text_of(c.stored);
+    std::vector<Entry> shipped = parse(shipped_text);
+    std::vector<Entry> stored = parse(stored_text);
     Diff d = diff(shipped, stored);
     EXPECT_EQ(join(d.copy), c.copy);
     EXPECT_EQ(join(d.remove), c.remove);
@@ -92,6 +97,58 @@ TEST_F(StoredDiffTest, BrokenStoredCopyFails) {
       EXPECT_EQ(std::string(e.what()), c.error);
     }
   }
+}
+
+// Manifests far larger than one piece of reading, with a file name longer
+// than a piece, blank lines, and no line feed at the very end: the diff of
+// the stored copy read in pieces, and that of two files, equal the walk
+// over both texts parsed whole.
+TEST_F(StoredDiffTest, LargeManifestsAreReadInPieces) {
+  auto text = [](int side) {
+    std::string out;
+    for (int i = 0; i < 6000; ++i) {
+      if (i % 3 == side + 1) continue;  // a third of the files on one side only
+      const std::string& hash = side == 1 && i % 7 == 0 ? kB : kA;
+      char name[32];
+      std::snprintf(name, sizeof name, "dir/file-%06d", i);
+      out += hash + " " + name + (i == 4000 ? std::string(150000, 'y') : "") + (i % 11 == 0 ? "\n\n" : "\n");
+    }
+    out.pop_back();
+    return out;
+  };
+  const std::string shipped_text = text(0), stored_text = text(1);
+  const Diff want = diff(parse(shipped_text), parse(stored_text));
+  ASSERT_GT(want.copy.size(), 1000u);
+  ASSERT_GT(want.remove.size(), 1000u);
+  testutil::write_file(stored(), stored_text);
+  EXPECT_EQ(diff(make(shipped_text)), want);
+  testutil::write_file(lib_ / "shipped", shipped_text);
+  EXPECT_EQ(diff_file((lib_ / "shipped").string()), want);
+  // A broken last line still fails the whole diff.
+  testutil::write_file(stored(), stored_text + "\n" + kA + " dir/file-000000\n");
+  EXPECT_EQ(error_of([&] { diff(make(shipped_text)); }), "incorrectly sorted file: dir/file-000000");
+}
+
+// diff_file() reports what diff(make(...)) would: the shipped file's own
+// failure before the stored copy's, wherever each lies.
+TEST_F(StoredDiffTest, ShippedFileFailsFirst) {
+  const std::string good = kA + " a\n" + kA + " b\n";
+  struct Case {
+    std::string shipped, stored, error;
+  } cases[] = {
+      {good + kA + " a\n", kA + " x\n" + kA + " w\n", "incorrectly sorted file: a"},
+      {good + "junk\n", "junk early\n", "malformed line: junk"},
+      {good, kA + " b\n" + kA + " a\n", "incorrectly sorted file: a"},
+      {good, kA + " ../x\n", "unsafe file: ../x"},
+  };
+  const std::string path = (lib_ / "shipped").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE("shipped " + c.shipped + " / stored " + c.stored);
+    testutil::write_file(path, c.shipped);
+    testutil::write_file(stored(), c.stored);
+    EXPECT_EQ(error_of([&] { diff_file(path); }), c.error);
+  }
+  EXPECT_EQ(error_of([&] { diff_file(path + "-none"); }), "cannot read " + path + "-none: No such file or directory");
 }
 
 TEST_F(StoredDiffTest, UnreadableStoredCopyFails) {

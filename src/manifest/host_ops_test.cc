@@ -19,14 +19,14 @@ class HostManifestTest : public testutil::LibraryTest {
   host::Session session_;
 };
 
-// The manifest object of "kA a\nkB b c\r\n" as it crosses.
+// The manifest object of "kA a\nkB b c\n" as it crosses.
 std::string object_json() {
-  return R"({"content":")" + kA + R"( a\n)" + kB + R"( b c\r\n","parsed-content":[{"hash":")" + kA +
-         R"(","file":"a"},{"hash":")" + kB + R"(","file":"b c\r"}]})";
+  return R"({"content":")" + kA + R"( a\n)" + kB + R"( b c\n","parsed-content":[{"hash":")" + kA +
+         R"(","file":"a"},{"hash":")" + kB + R"(","file":"b c"}]})";
 }
 
 TEST_F(HostManifestTest, AnswersEachOperation) {
-  const std::string text = R"(")" + kA + R"( a\n)" + kB + R"( b c\r\n")";
+  const std::string text = R"(")" + kA + R"( a\n)" + kB + R"( b c\n")";
   set("QZ_APP", "dorv");
   set("QZ_APP_VARIANT", "mirl");
   testutil::write_file(lib_ / "MANIFEST-DORV-MIRL", kB + " a\n" + kA + " old\n");
@@ -37,19 +37,19 @@ TEST_F(HostManifestTest, AnswersEachOperation) {
       {R"({"id":2,"call":"manifest.file","args":[)" + object_json() + "]}",
        R"({"id":2,"ok":"MANIFEST-DORV-MIRL"})"},
       {R"({"id":3,"call":"manifest.diff","args":[)" + object_json() + "]}",
-       R"({"id":3,"ok":{"copy":["a","b c\r"],"remove":["old"]}})"},
+       R"({"id":3,"ok":{"copy":["a","b c"],"remove":["old"]}})"},
       {R"({"id":4,"call":"manifest.replace","args":[)" + object_json() + "]}", R"({"id":4,"ok":null})"},
       {R"({"id":5,"call":"manifest.diff","args":[)" + object_json() + "]}",
        R"({"id":5,"ok":{"copy":[],"remove":[]}})"},
       // A host may keep only the text: the entries are parsed again.
       {R"({"id":6,"call":"manifest.diff","args":[{"content":"\n"}]})",
-       R"({"id":6,"ok":{"copy":[],"remove":["a","b c\r"]}})"},
+       R"({"id":6,"ok":{"copy":[],"remove":["a","b c"]}})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
     EXPECT_EQ(call(c.request), c.response);
   }
-  EXPECT_EQ(testutil::read_file(lib_ / "MANIFEST-DORV-MIRL"), kA + " a\n" + kB + " b c\r\n");
+  EXPECT_EQ(testutil::read_file(lib_ / "MANIFEST-DORV-MIRL"), kA + " a\n" + kB + " b c\n");
 }
 
 TEST_F(HostManifestTest, RefusesBadInput) {
@@ -59,6 +59,9 @@ TEST_F(HostManifestTest, RefusesBadInput) {
   } cases[] = {
       {R"({"call":"manifest.new","args":[")" + short_hash + R"( a"]})", "hash too short: " + short_hash},
       {R"({"call":"manifest.new","args":[")" + kA + R"( ../a"]})", "unsafe file: ../a"},
+      // CRLF line endings: the first file would end in a carriage return.
+      {R"({"call":"manifest.new","args":[")" + kA + R"( a\r\n"]})", R"(unsafe file: a\\r)"},
+      {R"({"call":"manifest.diff","args":[{"content":")" + kA + R"( a\u0000b"}]})", R"(unsafe file: a\\x00b)"},
       {R"({"call":"manifest.new"})", "manifest.new: missing argument content"},
       {R"({"call":"manifest.new","args":[3]})", "manifest.new: argument content must be text, got integer"},
       {R"({"call":"manifest.file"})", "manifest.file: missing argument manifest"},

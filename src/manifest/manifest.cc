@@ -4,6 +4,9 @@
 // diff and replace. Its `content` is the one truth: from_record parses it
 // again, so diff walks exactly the entries of the text that replace stores,
 // and a `parsed-content` that says otherwise is refused rather than trusted.
+//
+// The object owns its text and its entries view into it: a copy or a move
+// that gives the text a new buffer points the entries at that buffer.
 
 #include "qz/error.h"
 #include "qz/manifest.h"
@@ -11,21 +14,21 @@
 namespace qz::manifest {
 namespace {
 
-Value entries_to_value(const std::vector<Entry>& entries) {
+Value entries_to_value(std::span<const Entry> entries) {
   List list;
   list.reserve(entries.size());
-  for (const Entry& e : entries) list.push_back(Record{{"hash", e.hash}, {"file", e.file}});
+  for (const Entry& e : entries) list.push_back(Record{{"hash", std::string(e.hash)}, {"file", std::string(e.file)}});
   return list;
 }
 
-bool has_text(const Record& record, std::string_view name, const std::string& text) {
+bool has_text(const Record& record, std::string_view name, std::string_view text) {
   const Value* v = record.find(name);
   return v != nullptr && v->is_text() && v->as_text() == text;
 }
 
 // True when `value` lists exactly `entries`, each as a record of hash and
 // file (field order free, as in any JSON object).
-bool lists_entries(const Value& value, const std::vector<Entry>& entries) {
+bool lists_entries(const Value& value, std::span<const Entry> entries) {
   if (!value.is_list() || value.as_list().size() != entries.size()) return false;
   for (size_t i = 0; i < entries.size(); ++i) {
     const Value& v = value.as_list()[i];
@@ -43,13 +46,50 @@ Value files_to_value(const std::vector<std::string>& files) {
 
 }  // namespace
 
-Manifest make(std::string content) {
-  std::vector<Entry> entries = parse(content);
-  return Manifest{std::move(content), std::move(entries)};
+Manifest::Manifest(std::string content) : content_(std::move(content)), entries_(parse(content_)) {}
+
+Manifest::Manifest(const Manifest& other) : content_(other.content_), entries_(other.entries_) {
+  rebase(other.content_.data());
 }
 
+Manifest::Manifest(Manifest&& other) noexcept {
+  const char* old = other.content_.data();
+  content_ = std::move(other.content_);
+  entries_ = std::move(other.entries_);
+  rebase(old);
+  other.content_.clear();
+  other.entries_.clear();
+}
+
+Manifest& Manifest::operator=(const Manifest& other) {
+  if (this != &other) *this = Manifest(other);
+  return *this;
+}
+
+Manifest& Manifest::operator=(Manifest&& other) noexcept {
+  if (this != &other) {
+    const char* old = other.content_.data();
+    content_ = std::move(other.content_);
+    entries_ = std::move(other.entries_);
+    rebase(old);
+    other.content_.clear();
+    other.entries_.clear();
+  }
+  return *this;
+}
+
+// A moved string usually keeps its buffer, and then nothing changes.
+void Manifest::rebase(const char* old) {
+  const char* now = content_.data();
+  if (now == old) return;
+  auto moved = [&](std::string_view v) { return std::string_view(now + (v.data() - old), v.size()); };
+  for (Entry& e : entries_) e = Entry{moved(e.hash), moved(e.file)};
+}
+
+Manifest make(std::string content) { return Manifest(std::move(content)); }
+
 Record to_record(const Manifest& manifest) {
-  return Record{{"content", manifest.content}, {"parsed-content", entries_to_value(manifest.parsed_content)}};
+  return Record{{"content", manifest.content()}, {"parsed-content", entries_to_value(manifest.parsed_content())}};
 }
 
 Record to_record(const Diff& diff) {
@@ -63,7 +103,7 @@ Manifest from_record(const Record& record, std::string_view what) {
     throw Error(std::string(what) + ": content must be text, got " + std::string(content->number_kind_name()));
   Manifest manifest = make(content->as_text());
   const Value* parsed = record.find("parsed-content");
-  if (parsed != nullptr && !lists_entries(*parsed, manifest.parsed_content))
+  if (parsed != nullptr && !lists_entries(*parsed, manifest.parsed_content()))
     throw Error(std::string(what) + " does not match its content");
   return manifest;
 }

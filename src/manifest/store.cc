@@ -129,10 +129,15 @@ std::string read_stored() {
   std::string path = stored_path();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return "";
-  std::string text;
-  char buffer[1 << 16];
+  // Read straight into a text of the file's size; a file that grows
+  // meanwhile is read to its end all the same.
+  struct stat info {};
+  size_t expected = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+  std::string text(expected + 1, '\0');
+  size_t used = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (used == text.size()) text.resize(text.size() * 2);
+    ssize_t n = ::read(fd, text.data() + used, text.size() - used);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -140,16 +145,17 @@ std::string read_stored() {
       ::close(fd);
       fail("read", path, error);
     }
-    text.append(buffer, static_cast<size_t>(n));
+    used += static_cast<size_t>(n);
   }
   ::close(fd);
+  text.resize(used);
   return text;
 }
 
 void replace(const Manifest& manifest) {
   std::string path = stored_path();
   TempFile temp = create_beside(path);
-  write_all(temp.fd(), manifest.content, path);
+  write_all(temp.fd(), manifest.content(), path);
   if (::fsync(temp.fd()) != 0) fail("write", path, errno);
   if (int error = temp.close()) fail("write", path, error);
   if (::rename(temp.path().c_str(), path.c_str()) != 0) fail("write", path, errno);

@@ -70,7 +70,7 @@ TEST_F(StoreTest, OperationsNeedAppAndLib) {
 TEST_F(StoreTest, ReplaceStoresTheTextByteForByte) {
   // Each replaces the one before; a shorter text must not keep a tail.
   const std::string texts[] = {
-      "\n" + kA + " a b\r\n\n" + kB + " c\r\n" + kA + " d",
+      "\n" + kA + " a b \n\n" + kB + " c\n" + kA + " d",
       kB + " z\n",
       "",
   };
