@@ -62,4 +62,5 @@ BENCHMARK_CAPTURE(BM_NewFree, gameplay, "gameplay")->Iterations(100000);
 BENCHMARK_CAPTURE(BM_NewFree, hint, "hint")->Iterations(100000);
 BENCHMARK_CAPTURE(BM_NewFree, congrats, "congrats")->Iterations(100000);
 BENCHMARK_CAPTURE(BM_NewFree, theme, "theme")->Iterations(100000);
+BENCHMARK_CAPTURE(BM_NewFree, atrium, "atrium")->Iterations(100000);
 BENCHMARK_CAPTURE(BM_NewKept, gameplay, "gameplay")->Iterations(100000);
