@@ -109,15 +109,40 @@ TEST_F(PerspectivesTest, ToggleWithoutPuzzlesAndWithoutASwitch) {
   EXPECT_EQ(perspective(*model), "library");
 }
 
+// A section pushed under the old perspective is popped after the list
+// changed. On Apple the covered list is recreated rather than given a batch,
+// since it may not have laid out since it last changed; Android animates.
 TEST_F(PerspectivesTest, ToggleDropsAPushedSection) {
-  library("quib");
-  lib->add_puzzle({.id = 1});
-  open();
-  push_layer(*model, 0, "puzzles", 0);  // difficulty 1, key 1; publisher 1 has key 1 too
-  drain();
-  toggle_perspective(*model);
-  EXPECT_EQ(drain().back(), R"({"kind":"pop-layer","tab":0})");
-  EXPECT_TRUE(model->pushed_layers.empty());
+  const std::string pop = R"({"kind":"pop-layer","tab":0})";
+  const std::string title = R"({"kind":"reload-title-bar","tab":0,"layer":1})";
+  const struct {
+    const char* android_root;
+    bool pushed;
+    std::vector<std::string> effects;
+  } cases[] = {
+      {nullptr, true, {R"({"kind":"recreate-sections","tab":0,"layer":1})", title, pop}},
+      {"/system", true,
+       {R"({"kind":"perform-updates","tab":0,"layer":1,"updates":[{"kind":"remove-sections","index":2,"count":2},)"
+        R"({"kind":"insert-sections","index":2,"count":1}],"animated":false})",
+        title, pop}},
+      {nullptr, false,
+       {R"({"kind":"perform-updates","tab":0,"layer":1,"updates":[{"kind":"remove-sections","index":2,"count":2},)"
+        R"({"kind":"insert-sections","index":2,"count":1}],"animated":false})",
+        title}},
+  };
+  for (const auto& c : cases) {
+    std::optional<ScopedEnv> android;
+    if (c.android_root) android.emplace("ANDROID_ROOT", c.android_root);
+    library("quib");
+    lib->add_puzzle({.id = 1, .difficulty = 1});
+    lib->add_puzzle({.id = 2, .position = 2, .difficulty = 2});
+    open();
+    if (c.pushed) push_layer(*model, 0, "puzzles", 0);  // difficulty 1, key 1; publisher 1 has key 1 too
+    drain();
+    toggle_perspective(*model);
+    EXPECT_EQ(drain(), c.effects) << (c.android_root ? "android" : "apple") << (c.pushed ? ", pushed" : "");
+    EXPECT_TRUE(model->pushed_layers.empty());
+  }
 }
 
 }  // namespace
