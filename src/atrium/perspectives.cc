@@ -64,9 +64,12 @@ void set_perspective(Model& m, std::string_view p) {
 void toggle_perspective(Model& m) {
   std::optional<int64_t> first = first_section_index(m, kPuzzlesTab, "perspectives");
   if (!first) throw Error("no perspective switch in this edition");
-  // An Apple list covered by a pushed layer may not have laid out since it
-  // last changed, and a batch on it can throw: such a list is recreated.
-  const bool recreate = m.pushed_layers.contains(kPuzzlesTab) && !env::is_android();
+  // On Apple a list off screen (another tab shown, or a pushed layer over
+  // it) may not have laid out since it last changed, and a batch on it can
+  // throw: it is recreated instead, as a move does. The batch is not
+  // animated, so nothing shows the difference.
+  const bool recreate =
+      !env::is_android() && (selected_tab(m) != kPuzzlesTab || m.pushed_layers.contains(kPuzzlesTab));
   int64_t index = *first + 1;
   auto sections_after = [&m, index] { return count_sections(m, kPuzzlesTab, 1) - index; };
   int64_t old_count = sections_after();
