@@ -82,6 +82,23 @@ TEST_F(MovesTest, SelectionErrors) {
   EXPECT_EQ(error_of([&] { clear_puzzle(*model, 1.0); }), "puzzle identifier not integer: 1.0");
 }
 
+// A pushed section whose key has no action (only a broken model holds one)
+// fails before anything changes; the selection goes on.
+TEST_F(MovesTest, BulkActionOfASectionWithoutAction) {
+  library("quib");
+  puzzles({3});
+  solved(3);
+  open();
+  push(1, 0);
+  selecting(1, {3});
+  model->puzzles[1][0].key = Value("stale");
+  model->pushed_layers.at(1).section_key = Value("stale");
+  EXPECT_EQ(error_of([&] { bulk_action(*model, 1); }), "unknown action for section");
+  EXPECT_TRUE(model->pushed_layers.at(1).selecting);
+  EXPECT_TRUE(drain().empty());
+  EXPECT_TRUE(has_state(3));
+}
+
 TEST_F(MovesTest, SelectionEffectsAndTitles) {
   library("quib");
   puzzles({1, 2});
