@@ -99,6 +99,40 @@ TEST_F(MovesTest, BulkActionOfASectionWithoutAction) {
   EXPECT_TRUE(has_state(3));
 }
 
+// Every "set-tab-bar-hidden" carries tab-bar-hidden? after the change, so a
+// host that follows the effects keeps the tab bar hidden while either tab's
+// layer still selects.
+TEST_F(MovesTest, TheTabBarStaysHiddenWhileAnotherTabSelects) {
+  library("quib");
+  puzzles({1});
+  puzzles({2});
+  solved(2);
+  open();
+  const struct {
+    const char* what;
+    std::function<void()> op;
+    bool hidden;
+  } cases[] = {
+      {"begin on tab 0", [&] { begin_selecting(*model, 0); }, true},
+      {"begin on tab 1", [&] { begin_selecting(*model, 1); }, true},
+      {"end on tab 1", [&] { end_selecting(*model, 1); }, true},
+      {"begin on tab 1 again", [&] { begin_selecting(*model, 1); }, true},
+      {"pop tab 0 while selecting", [&] { pop_layer(*model, 0); }, true},
+      {"pop tab 1 while selecting", [&] { pop_layer(*model, 1); }, false},
+  };
+  push(0, 0);
+  push(1, 0);
+  for (const auto& c : cases) {
+    c.op();
+    std::vector<std::string> bar;
+    for (const std::string& e : drain()) {
+      if (e.find("set-tab-bar-hidden") != std::string::npos) bar.push_back(e);
+    }
+    EXPECT_EQ(bar, effects({effect::set_tab_bar_hidden(c.hidden)})) << c.what;
+    EXPECT_EQ(tab_bar_hidden(*model), c.hidden) << c.what;
+  }
+}
+
 TEST_F(MovesTest, SelectionEffectsAndTitles) {
   library("quib");
   puzzles({1, 2});
