@@ -29,11 +29,13 @@ void pop_layer(Model& m, const Value& tab) {
   int64_t t = assert_valid_tab(tab);
   auto pushed = m.pushed_layers.find(t);
   if (pushed == m.pushed_layers.end()) return;
-  if (pushed->second.selecting) {
-    m.pending_effects.enqueue(protocol::effect::end_selecting(t, 2));
-    m.pending_effects.enqueue(protocol::effect::set_tab_bar_hidden(false));
-  }
+  const bool was_selecting = pushed->second.selecting;
   m.pushed_layers.erase(pushed);
+  if (was_selecting) {
+    m.pending_effects.enqueue(protocol::effect::end_selecting(t, 2));
+    // Still hidden while the other tab's layer selects.
+    m.pending_effects.enqueue(protocol::effect::set_tab_bar_hidden(tab_bar_hidden(m)));
+  }
   m.pending_effects.enqueue(protocol::effect::pop_layer(t));
 }
 

@@ -88,14 +88,14 @@ std::vector<int64_t> fill(Library& lib) {
 
 class RandomUser {
  public:
-  RandomUser(Library& lib, uint32_t seed) : lib_(lib), ids_(fill(lib)), rng_(seed) {
+  RandomUser(Library& lib, uint32_t seed, bool android) : lib_(lib), ids_(fill(lib)), rng_(seed) {
     // A throwaway file: no need to wait for the disk.
     db::step(*lib.db(), "PRAGMA synchronous = OFF");
     db::step(*lib.db(), "PRAGMA journal_mode = MEMORY");
     db::step(*lib.db(), "PRAGMA locking_mode = EXCLUSIVE");
     db_ = session_.open(lib.db(), "database");
     model_ = session_.call_value("atrium.new", {db_});
-    mirror_ = std::make_unique<Mirror>(session_library(session_, model_));
+    mirror_ = std::make_unique<Mirror>(session_library(session_, model_), !android);
     mirror_->show();
     mirror_->call("on-show");
     mirror_->check();
@@ -302,7 +302,7 @@ TEST(MirrorRandomTest, EveryActionKeepsTheMirrorExact) {
     ScopedEnvironment env;
     env.set("ANDROID_ROOT", r.android ? std::optional<std::string>("/system") : std::nullopt);
     env.set("QZ_LOCALE", "en");
-    RandomUser user(lib, r.seed);
+    RandomUser user(lib, r.seed, r.android);
     std::vector<std::string> recent;
     for (int64_t i = 0; i < steps; ++i) {
       try {

@@ -82,6 +82,57 @@ TEST_F(MovesTest, SelectionErrors) {
   EXPECT_EQ(error_of([&] { clear_puzzle(*model, 1.0); }), "puzzle identifier not integer: 1.0");
 }
 
+// A pushed section whose key has no action (only a broken model holds one)
+// fails before anything changes; the selection goes on.
+TEST_F(MovesTest, BulkActionOfASectionWithoutAction) {
+  library("quib");
+  puzzles({3});
+  solved(3);
+  open();
+  push(1, 0);
+  selecting(1, {3});
+  model->puzzles[1][0].key = Value("stale");
+  model->pushed_layers.at(1).section_key = Value("stale");
+  EXPECT_EQ(error_of([&] { bulk_action(*model, 1); }), "unknown action for section");
+  EXPECT_TRUE(model->pushed_layers.at(1).selecting);
+  EXPECT_TRUE(drain().empty());
+  EXPECT_TRUE(has_state(3));
+}
+
+// Every "set-tab-bar-hidden" carries tab-bar-hidden? after the change, so a
+// host that follows the effects keeps the tab bar hidden while either tab's
+// layer still selects.
+TEST_F(MovesTest, TheTabBarStaysHiddenWhileAnotherTabSelects) {
+  library("quib");
+  puzzles({1});
+  puzzles({2});
+  solved(2);
+  open();
+  const struct {
+    const char* what;
+    std::function<void()> op;
+    bool hidden;
+  } cases[] = {
+      {"begin on tab 0", [&] { begin_selecting(*model, 0); }, true},
+      {"begin on tab 1", [&] { begin_selecting(*model, 1); }, true},
+      {"end on tab 1", [&] { end_selecting(*model, 1); }, true},
+      {"begin on tab 1 again", [&] { begin_selecting(*model, 1); }, true},
+      {"pop tab 0 while selecting", [&] { pop_layer(*model, 0); }, true},
+      {"pop tab 1 while selecting", [&] { pop_layer(*model, 1); }, false},
+  };
+  push(0, 0);
+  push(1, 0);
+  for (const auto& c : cases) {
+    c.op();
+    std::vector<std::string> bar;
+    for (const std::string& e : drain()) {
+      if (e.find("set-tab-bar-hidden") != std::string::npos) bar.push_back(e);
+    }
+    EXPECT_EQ(bar, effects({effect::set_tab_bar_hidden(c.hidden)})) << c.what;
+    EXPECT_EQ(tab_bar_hidden(*model), c.hidden) << c.what;
+  }
+}
+
 TEST_F(MovesTest, SelectionEffectsAndTitles) {
   library("quib");
   puzzles({1, 2});

@@ -11,6 +11,7 @@
 
 #include "atrium/detail.h"
 #include "qz/assets.h"
+#include "qz/env.h"
 #include "qz/error.h"
 
 namespace qz::atrium {
@@ -63,6 +64,12 @@ void set_perspective(Model& m, std::string_view p) {
 void toggle_perspective(Model& m) {
   std::optional<int64_t> first = first_section_index(m, kPuzzlesTab, "perspectives");
   if (!first) throw Error("no perspective switch in this edition");
+  // On Apple a list off screen (another tab shown, or a pushed layer over
+  // it) may not have laid out since it last changed, and a batch on it can
+  // throw: it is recreated instead, as a move does. The batch is not
+  // animated, so nothing shows the difference.
+  const bool recreate =
+      !env::is_android() && (selected_tab(m) != kPuzzlesTab || m.pushed_layers.contains(kPuzzlesTab));
   int64_t index = *first + 1;
   auto sections_after = [&m, index] { return count_sections(m, kPuzzlesTab, 1) - index; };
   int64_t old_count = sections_after();
@@ -73,8 +80,10 @@ void toggle_perspective(Model& m) {
   List updates;
   if (old_count != 0) updates.push_back(protocol::update::remove_sections(index, old_count));
   if (new_count != 0) updates.push_back(protocol::update::insert_sections(index, new_count));
-  if (!updates.empty())
-    m.pending_effects.enqueue(protocol::effect::perform_updates(kPuzzlesTab, 1, std::move(updates), false));
+  if (!updates.empty()) {
+    m.pending_effects.enqueue(recreate ? protocol::effect::recreate_sections(kPuzzlesTab, 1)
+                                       : protocol::effect::perform_updates(kPuzzlesTab, 1, std::move(updates), false));
+  }
   m.pending_effects.enqueue(protocol::effect::reload_title_bar(kPuzzlesTab, 1));
   // Every puzzle section is a new one now, whatever its key: a section
   // pushed under the old perspective is gone.

@@ -109,15 +109,50 @@ TEST_F(PerspectivesTest, ToggleWithoutPuzzlesAndWithoutASwitch) {
   EXPECT_EQ(perspective(*model), "library");
 }
 
+// A section pushed under the old perspective is popped after the list
+// changed. On Apple a list off screen (covered, or another tab shown) is
+// recreated rather than given a batch, since it may not have laid out since
+// it last changed; Android always gets the batch.
 TEST_F(PerspectivesTest, ToggleDropsAPushedSection) {
-  library("quib");
-  lib->add_puzzle({.id = 1});
-  open();
-  push_layer(*model, 0, "puzzles", 0);  // difficulty 1, key 1; publisher 1 has key 1 too
-  drain();
-  toggle_perspective(*model);
-  EXPECT_EQ(drain().back(), R"({"kind":"pop-layer","tab":0})");
-  EXPECT_TRUE(model->pushed_layers.empty());
+  const std::string pop = R"({"kind":"pop-layer","tab":0})";
+  const std::string title = R"({"kind":"reload-title-bar","tab":0,"layer":1})";
+  const std::string recreate = R"({"kind":"recreate-sections","tab":0,"layer":1})";
+  const struct {
+    const char* android_root;
+    bool pushed;
+    int64_t selected_tab;
+    std::vector<std::string> effects;
+  } cases[] = {
+      {nullptr, true, 0, {recreate, title, pop}},
+      {nullptr, false, 1, {recreate, title}},
+      {"/system", true, 0,
+       {R"({"kind":"perform-updates","tab":0,"layer":1,"updates":[{"kind":"remove-sections","index":2,"count":2},)"
+        R"({"kind":"insert-sections","index":2,"count":1}],"animated":false})",
+        title, pop}},
+      {"/system", false, 1,
+       {R"({"kind":"perform-updates","tab":0,"layer":1,"updates":[{"kind":"remove-sections","index":2,"count":2},)"
+        R"({"kind":"insert-sections","index":2,"count":1}],"animated":false})",
+        title}},
+      {nullptr, false, 0,
+       {R"({"kind":"perform-updates","tab":0,"layer":1,"updates":[{"kind":"remove-sections","index":2,"count":2},)"
+        R"({"kind":"insert-sections","index":2,"count":1}],"animated":false})",
+        title}},
+  };
+  for (const auto& c : cases) {
+    std::optional<ScopedEnv> android;
+    if (c.android_root) android.emplace("ANDROID_ROOT", c.android_root);
+    library("quib");
+    lib->add_puzzle({.id = 1, .difficulty = 1});
+    lib->add_puzzle({.id = 2, .position = 2, .difficulty = 2});
+    open();
+    if (c.pushed) push_layer(*model, 0, "puzzles", 0);  // difficulty 1, key 1; publisher 1 has key 1 too
+    select_tab(*model, c.selected_tab);
+    drain();
+    toggle_perspective(*model);
+    EXPECT_EQ(drain(), c.effects) << (c.android_root ? "android" : "apple") << (c.pushed ? ", pushed" : "")
+                                  << ", tab " << c.selected_tab << " shown";
+    EXPECT_TRUE(model->pushed_layers.empty());
+  }
 }
 
 }  // namespace

@@ -21,11 +21,12 @@ void reload_title(Model& m, int64_t tab) {
   m.pending_effects.enqueue(effect::reload_title_bar(tab, 2, layer2_title(m, tab)));
 }
 
-// Begins or ends selection with its four effects.
+// Begins or ends selection with its four effects. The tab bar stays hidden
+// while the other tab's layer still selects.
 void set_selecting(Model& m, int64_t tab, PushedLayer& layer, bool selecting) {
   layer.selecting = selecting;
   layer.selected_ids.clear();
-  m.pending_effects.enqueue(effect::set_tab_bar_hidden(selecting));
+  m.pending_effects.enqueue(effect::set_tab_bar_hidden(tab_bar_hidden(m)));
   reload_title(m, tab);
   m.pending_effects.enqueue(selecting ? effect::begin_selecting(tab, 2) : effect::end_selecting(tab, 2));
   m.pending_effects.enqueue(effect::recreate_sections(tab, 2));

@@ -77,7 +77,15 @@ const Mirror::Tab& Mirror::tab_state(int64_t tab) const {
   return tabs_[static_cast<size_t>(tab)];
 }
 
-Mirror::Mirror(LibraryPort port) : port_(std::move(port)), tabs_(static_cast<size_t>(kTabs)) {}
+Mirror::Mirror(LibraryPort port, bool apple)
+    : port_(std::move(port)), tabs_(static_cast<size_t>(kTabs)), apple_(apple) {}
+
+void Mirror::begin_turn() {
+  for (int64_t t = 0; t < kTabs; ++t) {
+    Tab& s = tab_state(t);
+    s.laid_out = t == visible_tab_ && !s.layer2;
+  }
+}
 
 void Mirror::show() {
   for (int64_t t = 0; t < kTabs; ++t) tab_state(t).layer1 = read_list(t, 1);
@@ -117,6 +125,7 @@ Mirror::List_& Mirror::shown(int64_t tab, int64_t layer, std::string_view what) 
 
 void Mirror::carry_out(const Value& effect) {
   if (!effect.is_record()) fail("not an effect: " + effect.to_display());
+  if (!draining_) begin_turn();
   log_.push_back(effect);
   const Record& e = effect.as_record();
   const Value kind_value = e.get("kind");
@@ -135,10 +144,12 @@ void Mirror::carry_out(const Value& effect) {
     perform_updates(e);
   } else if (kind == "recreate-sections") {
     shown(tab(), layer(), kind) = read_list(tab(), layer());
+    if (layer() == 1) tab_state(tab()).laid_out = false;
   } else if (kind == "push-layer") {
     if (layer() != 2) fail("push-layer with layer " + std::to_string(layer()));
     if (tab_state(tab()).selecting) fail("push over a selecting list on tab " + std::to_string(tab()));
     tab_state(tab()).layer2 = read_list(tab(), 2);
+    tab_state(tab()).laid_out = false;
   } else if (kind == "pop-layer") {
     Tab& t = tab_state(tab());
     if (!t.layer2) fail("pop-layer without a pushed list on tab " + std::to_string(tab()));
@@ -165,6 +176,7 @@ void Mirror::carry_out(const Value& effect) {
 
 void Mirror::drain() {
   const bool outer = !draining_;
+  if (outer) begin_turn();
   draining_ = true;
   try {
     for (Value e = port_.dequeue(); !e.is_absent(); e = port_.dequeue()) carry_out(e);
@@ -190,6 +202,13 @@ void Mirror::perform_updates(const Record& effect) {
   if (updates == nullptr || !updates->is_list()) fail("perform-updates without updates");
   for (const Value& u : updates->as_list()) {
     if (!u.is_record()) fail("update not a record: " + u.to_display());
+    const Value kind = u.as_record().get("kind");
+    const bool moves_rows = kind.is_text() && (kind.as_text().starts_with("insert-") ||
+                                               kind.as_text().starts_with("remove-"));
+    if (apple_ && layer == 1 && moves_rows && !tab_state(tab).laid_out) {
+      fail(kind.as_text() + " on " + where(tab, layer) + ", which is off screen or has not laid out since it " +
+           "changed or was covered");
+    }
     apply(list, u.as_record());
   }
   verify_counts(list, tab, layer);

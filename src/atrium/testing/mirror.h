@@ -20,6 +20,11 @@
 // a fresh read of the whole model, and the selection state, the tab bar and
 // the visible tab (once one was shown) with the model's. A difference raises qz::Error naming the list and the place.
 //
+// An Apple mirror also checks what Apple's lists need besides the counts: a
+// batch that inserts or removes reaches only a list that was on screen and
+// laid out when the host's turn began (the visible tab, not covered by a
+// pushed layer) and that the turn has neither recreated nor covered since.
+//
 // The model is reached through a LibraryPort, either the operations of a
 // host session (session_library) or any stand-in a test provides.
 
@@ -66,7 +71,8 @@ class Mirror {
  public:
   static constexpr int64_t kTabs = 2;
 
-  explicit Mirror(LibraryPort port);
+  // `apple`: check batches as Apple's lists need them (above).
+  explicit Mirror(LibraryPort port, bool apple = false);
 
   // Reads layer 1 of every tab, as a host does when it first shows them.
   void show();
@@ -108,6 +114,7 @@ class Mirror {
     List_ layer1;
     std::optional<List_> layer2;
     bool selecting = false;
+    bool laid_out = false;  // layer 1, for the Apple check
   };
 
   Tab& tab_state(int64_t tab);
@@ -121,6 +128,8 @@ class Mirror {
   void verify_counts(const List_& list, int64_t tab, int64_t layer) const;
   void fill(List_& list, int64_t tab, int64_t layer) const;
   void compare(const List_& shown, const List_& fresh, const std::string& where) const;
+  // A host's turn begins: the lists on screen have laid out.
+  void begin_turn();
 
   LibraryPort port_;
   std::vector<Tab> tabs_;
@@ -129,6 +138,7 @@ class Mirror {
   List log_;
   int64_t batches_ = 0;
   bool draining_ = false;
+  bool apple_ = false;
 };
 
 }  // namespace qz::testing

@@ -157,5 +157,43 @@ TEST(MirrorTest, CatchesFaultyBatches) {
   }
 }
 
+// An Apple mirror refuses a batch that inserts or removes on a list that was
+// not on screen and laid out when the turn began, or that the turn recreated
+// or covered; a batch of reloads alone is fine anywhere.
+TEST(MirrorTest, AppleBatchesOnlyOnListsLaidOut) {
+  const Value show = effect::show_tab(0);
+  const Value remove = effect::perform_updates(0, 1, {update::remove_items(1, 0, 1)}, true);
+  const Value reload = effect::perform_updates(0, 1, {update::reload_sections(0, 1)}, true);
+  const Value recreate = effect::recreate_sections(0, 1);
+  const Value push = effect::push_layer(0, "Puzzles");
+  const std::string refused =
+      "mirror: remove-items on tab 0 layer 1, which is off screen or has not laid out since it changed or was "
+      "covered";
+  const struct {
+    const char* what;
+    std::vector<List> turns;  // each drained apart, the last one's error answered
+    std::string error;
+  } cases[] = {
+      {"the tab shown in an earlier turn", {{show}, {remove}}, "no error"},
+      {"a tab never shown", {{remove}}, refused},
+      {"a tab shown in this turn", {{show, remove}}, refused},
+      {"a list recreated in this turn", {{show}, {recreate, remove}}, refused},
+      {"a list covered in this turn", {{show}, {push, remove}}, refused},
+      {"reloads alone, after a recreation", {{recreate, reload}}, "no error"},
+  };
+  for (const auto& c : cases) {
+    FakeLibrary lib{{{1, 2}}, {}};
+    Mirror mirror(lib.port(), /*apple=*/true);
+    mirror.show();
+    lib.sections = {{2}};
+    std::string error = "no error";
+    for (const List& turn : c.turns) {
+      lib.queue = turn;
+      error = error_of([&] { mirror.drain(); });
+    }
+    EXPECT_EQ(error, c.error) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace qz::testing
