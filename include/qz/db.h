@@ -104,9 +104,17 @@ class Database {
   std::map<std::string, detail::CachedStatement, std::less<>> statements_;
 };
 
-// Opens (creating if missing) the database at `path` with URI filenames
-// enabled, extended result codes and foreign keys on. Throws qz::Error with
-// SQLite's message when the file cannot be opened.
+// How long a statement waits for another connection's lock before it fails
+// with "database is locked".
+inline constexpr int kBusyTimeoutMilliseconds = 5000;
+
+// Opens (creating if missing) the database file at `path`, taken as a plain
+// file name whatever its text (":memory:" still names SQLite's memory
+// database); URI filenames stay enabled for the databases that the query
+// layer attaches. Sets extended result codes, the busy timeout above, the
+// rollback journal (journal_mode DELETE, the format of every stored file),
+// synchronous EXTRA and foreign keys. Throws qz::Error with SQLite's message
+// when the file cannot be opened, and for a path that holds a NUL byte.
 std::shared_ptr<Database> open(const std::string& path);
 
 // Runs one statement with positional arguments (?1, ?2 ...) and returns its
