@@ -28,4 +28,4 @@ set(QZ_APPS_FILE "${CMAKE_CURRENT_LIST_DIR}/apps.json" CACHE FILEPATH "App and o
 file(READ "${QZ_APPS_FILE}" QZ_APPS_JSON)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${QZ_APPS_FILE}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in
-               ${CMAKE_BINARY_DIR}/include/qz/build_settings.h @ONLY)
+               ${PROJECT_BINARY_DIR}/include/qz/build_settings.h @ONLY)

@@ -4,13 +4,16 @@
 //   qz hint TITLES SUBTITLES CELLS
 //   qz manifest diff|replace SHIPPED_FILE
 //   qz sample DIR               writes a small sample library
+//   qz --version                the core's version, as qz_version() gives it
 
 #include <CLI/CLI.hpp>
 
 #include "commands.h"
+#include "qz/qz.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"qz: the puzzle-app core for hosts, testers and build scripts"};
+  app.set_version_flag("--version", qz_version());
   app.require_subcommand(1);
   int status = 0;
   qz::tools::add_host_command(app, status);

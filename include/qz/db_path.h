@@ -19,7 +19,10 @@ struct Locations {
   std::string details;  // QZ_LIB (else ".") + "/db-TAG-details.sqlite"
 };
 
-// `new`: the locations as the environment gives them now.
+// `new`: the locations as the environment gives them now. Without QZ_APP
+// there is no app to find files for: throws qz::Error "QZ_APP is not set"
+// rather than pointing a host at ./Database.sqlite of whatever directory it
+// runs in. (A present but empty QZ_APP is taken as it is.)
 Locations make();
 
 inline const std::string& state(const Locations& l) { return l.state; }

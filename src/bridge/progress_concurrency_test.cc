@@ -14,7 +14,7 @@
 #include "qz/db.h"
 #include "qz/db_sql.h"
 #include "qz/scaffold.h"
-#include "storage/testing/fixture.h"
+#include "testing/fixture.h"
 
 namespace qz::scaffold {
 namespace {

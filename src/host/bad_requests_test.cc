@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/run_command.h"
+#include "testing/run_command.h"
 #include "host/session.h"
 #include "qz/qz.h"
 

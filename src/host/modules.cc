@@ -14,9 +14,11 @@ const Registry& registry() {
     register_scaffold_ops(r);
     register_screen_ops(r);
     register_atrium_ops(r);
+    register_atrium_moves_ops(r);
     register_board_ops(r);
     register_assets_ops(r);
     register_manifest_ops(r);
+    register_session_ops(r);
     return r;
   }();
   return instance;

@@ -21,7 +21,7 @@ import random
 import sys
 import threading
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "testing"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "testing"))
 from qz_host import Host, Library, handle  # noqa: E402
 
 PUZZLES = [1001, 1002, 1003, 1004, 1005]

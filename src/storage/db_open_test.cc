@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "common/testing/error_of.h"
+#include "testing/error_of.h"
 #include "qz/db.h"
 
 namespace qz::db {

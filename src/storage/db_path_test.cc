@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "common/testing/scoped_env.h"
+#include "testing/error_of.h"
+#include "testing/scoped_env.h"
 #include "qz/env.h"
 
 namespace qz {
@@ -58,6 +59,21 @@ TEST(DbPath, Locations) {
     EXPECT_EQ(l.state, c.state);
     EXPECT_EQ(l.catalog, c.catalog);
     EXPECT_EQ(l.details, c.details);
+  }
+}
+
+// Without QZ_APP there is no app whose files to find: an error that names the
+// variable, whatever else is set, instead of ./Database.sqlite.
+TEST(DbPath, MissingAppIsAnError) {
+  const std::map<std::string, std::string> cases[] = {
+      {},
+      {{"QZ_HOME", "/h"}, {"QZ_LIB", "/l"}},
+      {{"QZ_STATE", "/s/x.db"}, {"QZ_APP_VARIANT", "mirl"}},
+  };
+  for (const auto& vars : cases) {
+    Environment env(vars);
+    SCOPED_TRACE(vars.size());
+    EXPECT_EQ(testing::error_of([] { db_path::make(); }), "QZ_APP is not set");
   }
 }
 

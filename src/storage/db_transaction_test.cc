@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/testing/error_of.h"
+#include "testing/error_of.h"
 #include "qz/db.h"
 #include "qz/error.h"
 

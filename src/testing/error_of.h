@@ -1,0 +1,25 @@
+// Test support: the message of the qz::Error that a call raises.
+
+#ifndef QZ_TESTING_ERROR_OF_H_
+#define QZ_TESTING_ERROR_OF_H_
+
+#include <functional>
+#include <string>
+
+#include "qz/error.h"
+
+namespace qz::testing {
+
+// The message of the qz::Error that `f` raises, or "no error".
+inline std::string error_of(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+}  // namespace qz::testing
+
+#endif  // QZ_TESTING_ERROR_OF_H_
