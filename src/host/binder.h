@@ -36,6 +36,9 @@
 //                              another kind raises as the required form
 //   const List&, const Record& list, record
 //   Value                      the argument as given, absent when left out
+//   Given                      the argument as given, of any kind; a missing
+//                              one raises "missing argument" (a tab, a layer,
+//                              a puzzle id that the model checks itself)
 //   std::span<const Value>     the arguments from here on (a key-path tail);
 //                              must be the last parameter
 //   std::span<const T>         one argument read as std::vector<T> (T not Value)
@@ -99,6 +102,10 @@
 #include "qz/db_sql.h"
 #include "qz/value.h"
 
+namespace qz::atrium {
+struct Model;
+}  // namespace qz::atrium
+
 namespace qz::host {
 
 // The kind name of objects of type T behind a handle; undefined for types
@@ -114,6 +121,13 @@ struct HandleKind;
 
 QZ_HANDLE_KIND(qz::db::Database, "database");
 QZ_HANDLE_KIND(qz::db_sql::DbSql, "query layer");
+QZ_HANDLE_KIND(qz::atrium::Model, "atrium model");
+
+// A required argument of any kind, passed on as the host sent it, so that
+// the operation's own checks name what was wrong ("tab not number: text").
+struct Given {
+  const Value& value;
+};
 
 template <typename T>
 concept HandleType = requires { HandleKind<T>::name; };
@@ -188,6 +202,13 @@ struct ArgReader<std::optional<std::string_view>> {
   static std::optional<std::string_view> pass(const Stored& s) {
     return s ? std::optional<std::string_view>(*s) : std::nullopt;
   }
+};
+
+template <>
+struct ArgReader<Given> {
+  using Stored = std::reference_wrapper<const Value>;
+  static Stored read(Args& a, size_t i, std::string_view name) { return std::cref(a.required(i, name)); }
+  static Given pass(const Stored& s) { return Given{s.get()}; }
 };
 
 template <>

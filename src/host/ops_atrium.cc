@@ -13,25 +13,6 @@
 
 namespace qz::host {
 
-QZ_HANDLE_KIND(atrium::Model, "atrium model");
-
-namespace {
-
-// A value argument that must be given (a tab, a layer, a width): a missing
-// one is the boundary's "missing argument" error, any kind is passed on.
-struct Given {
-  const Value& value;
-};
-
-}  // namespace
-
-template <>
-struct ArgReader<Given> {
-  using Stored = std::reference_wrapper<const Value>;
-  static Stored read(Args& a, size_t i, std::string_view name) { return std::cref(a.required(i, name)); }
-  static Given pass(const Stored& s) { return Given{s.get()}; }
-};
-
 namespace {
 
 using atrium::Model;

@@ -7,7 +7,7 @@
 // callbacks of title-bar items, called with the handle and the effect's
 // arguments; the others the host calls itself.
 
-#include "host/registry.h"
+#include "host/binder.h"
 #include "qz/atrium.h"
 #include "qz/atrium_moves.h"
 
@@ -15,17 +15,6 @@ namespace qz::host {
 namespace {
 
 using atrium::Model;
-
-std::shared_ptr<Model> model(Args& a) { return a.handle<Model>(0, "model"); }
-
-// An operation of (model, tab).
-void add_tab_op(Registry& r, const char* name, void (*op)(Model&, const Value&)) {
-  r.add(name, [op](Args& a) -> Value {
-    auto m = model(a);
-    op(*m, a.required(1, "tab"));
-    return Value();
-  });
-}
 
 Value location_record(const std::optional<atrium::PuzzleLocation>& at) {
   if (!at) return Value();
@@ -35,39 +24,29 @@ Value location_record(const std::optional<atrium::PuzzleLocation>& at) {
                 {"item-index", at->item_index}};
 }
 
+// An operation of (model, tab).
+template <void (*op)(Model&, const Value&)>
+void tab_op(Model& m, Given tab) {
+  op(m, tab.value);
+}
+
 }  // namespace
 
 void register_atrium_moves_ops(Registry& r) {
-  add_tab_op(r, "atrium.begin-selecting", atrium::begin_selecting);
-  add_tab_op(r, "atrium.end-selecting", atrium::end_selecting);
-  add_tab_op(r, "atrium.select-all", atrium::select_all);
-  add_tab_op(r, "atrium.deselect-all", atrium::deselect_all);
-  add_tab_op(r, "atrium.bulk-action", atrium::bulk_action);
-  r.add("atrium.toggle-selected", [](Args& a) -> Value {
-    auto m = model(a);
-    const Value& tab = a.required(1, "tab");
-    atrium::toggle_selected(*m, tab, a.integer(2, "puzzle-id"));
-    return Value();
-  });
-  r.add("atrium.hide-puzzle", [](Args& a) -> Value {
-    auto m = model(a);
-    atrium::hide_puzzle(*m, a.required(1, "puzzle-id"), a.at(2));
-    return Value();
-  });
-  r.add("atrium.unhide-puzzle", [](Args& a) -> Value {
-    auto m = model(a);
-    atrium::unhide_puzzle(*m, a.required(1, "puzzle-id"));
-    return Value();
-  });
-  r.add("atrium.clear-puzzle", [](Args& a) -> Value {
-    auto m = model(a);
-    atrium::clear_puzzle(*m, a.required(1, "puzzle-id"));
-    return Value();
-  });
-  r.add("atrium.puzzle-location", [](Args& a) -> Value {
-    auto m = model(a);
-    return location_record(atrium::puzzle_location(*m, a.integer(1, "puzzle-id")));
-  });
+  using namespace atrium;
+  r.bind("atrium.begin-selecting", tab_op<begin_selecting>, "model", "tab");
+  r.bind("atrium.end-selecting", tab_op<end_selecting>, "model", "tab");
+  r.bind("atrium.select-all", tab_op<select_all>, "model", "tab");
+  r.bind("atrium.deselect-all", tab_op<deselect_all>, "model", "tab");
+  r.bind("atrium.bulk-action", tab_op<bulk_action>, "model", "tab");
+  r.bind("atrium.toggle-selected", [](Model& m, Given t, int64_t id) { toggle_selected(m, t.value, id); }, "model",
+         "tab", "puzzle-id");
+  r.bind("atrium.hide-puzzle", [](Model& m, Given id, Value time) { hide_puzzle(m, id.value, time); }, "model",
+         "puzzle-id", "time");
+  r.bind("atrium.unhide-puzzle", [](Model& m, Given id) { unhide_puzzle(m, id.value); }, "model", "puzzle-id");
+  r.bind("atrium.clear-puzzle", [](Model& m, Given id) { clear_puzzle(m, id.value); }, "model", "puzzle-id");
+  r.bind("atrium.puzzle-location", [](const Model& m, int64_t id) { return location_record(puzzle_location(m, id)); },
+         "model", "puzzle-id");
 }
 
 }  // namespace qz::host

@@ -91,10 +91,20 @@ TEST(Env, StoreAndReviewThreshold) {
       {{{"QZ_REVIEW_THRESHOLD", "many"}}, "apple", 10},
       {{{"QZ_REVIEW_THRESHOLD", "4x"}}, "apple", 10},
       {{{"QZ_REVIEW_THRESHOLD", ""}}, "apple", 10},
+      {{{"QZ_REVIEW_THRESHOLD", " 2.5 "}}, "apple", 2.5},
+      {{{"QZ_REVIEW_THRESHOLD", "+4"}}, "apple", 4},
+      {{{"QZ_REVIEW_THRESHOLD", "1e1"}}, "apple", 10},
+      {{{"QZ_REVIEW_THRESHOLD", "-1"}}, "apple", -1},
+      // Not decimal numbers, though strtod reads them.
+      {{{"QZ_REVIEW_THRESHOLD", "0x2"}}, "apple", 10},
+      {{{"QZ_REVIEW_THRESHOLD", "inf"}}, "apple", 10},
+      {{{"QZ_REVIEW_THRESHOLD", "1e999"}}, "apple", 10},
+      {{{"QZ_REVIEW_THRESHOLD", "nan"}}, "apple", 10},
   };
   for (const Case& c : cases) {
     Environment env(c.env);
-    SCOPED_TRACE(c.store + " " + std::to_string(c.threshold));
+    SCOPED_TRACE(c.store + " " + std::to_string(c.threshold) + " " +
+                 (c.env.contains("QZ_REVIEW_THRESHOLD") ? c.env.at("QZ_REVIEW_THRESHOLD") : ""));
     EXPECT_EQ(env::store(), c.store);
     EXPECT_EQ(env::review_threshold(), c.threshold);
   }

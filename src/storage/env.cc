@@ -2,8 +2,11 @@
 
 #include "qz/env.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace qz::env {
 
@@ -37,14 +40,20 @@ std::string store() {
 std::optional<std::string> app_version() { return get("QZ_APP_VERSION"); }
 
 double review_threshold() {
+  constexpr double kDefault = 10;
   auto text = get("QZ_REVIEW_THRESHOLD");
-  if (!text || text->empty()) return 10;
-  const char* begin = text->c_str();
-  char* end = nullptr;
-  double d = std::strtod(begin, &end);
-  // The whole text must be the number (blanks around it allowed).
-  while (end != nullptr && (*end == ' ' || *end == '\t')) ++end;
-  if (end == begin || *end != '\0' || d != d) return 10;
+  if (!text) return kDefault;
+  // A decimal number, blanks around it allowed: digits with an optional
+  // sign, point and exponent. Hexadecimal, "inf" and "nan", which strtod
+  // would also take, are not; from_chars does not follow the C locale.
+  std::string_view t = *text;
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  if (t.starts_with('+')) t.remove_prefix(1);
+  if (t.empty() || t.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return kDefault;
+  double d = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
+  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(d)) return kDefault;
   return d;
 }
 
