@@ -15,7 +15,10 @@
 // The host owns the Database (shared with the screen models and query-layer
 // objects made over it). free() closes the connection; destruction frees it
 // if that has not happened, so the connection closes exactly once. One
-// caller at a time; no locking.
+// caller at a time; no locking within the process. Other processes may
+// share the file (an app and its widget): a statement waits for their lock
+// up to kBusyTimeoutMilliseconds, and write_transaction() keeps a read and
+// the write that depends on it together.
 
 #ifndef QZ_DB_H_
 #define QZ_DB_H_
