@@ -15,7 +15,10 @@
 // The host owns the Database (shared with the screen models and query-layer
 // objects made over it). free() closes the connection; destruction frees it
 // if that has not happened, so the connection closes exactly once. One
-// caller at a time; no locking.
+// caller at a time; no locking within the process. Other processes may
+// share the file (an app and its widget): a statement waits for their lock
+// up to kBusyTimeoutMilliseconds, and write_transaction() keeps a read and
+// the write that depends on it together.
 
 #ifndef QZ_DB_H_
 #define QZ_DB_H_
@@ -104,9 +107,17 @@ class Database {
   std::map<std::string, detail::CachedStatement, std::less<>> statements_;
 };
 
-// Opens (creating if missing) the database at `path` with URI filenames
-// enabled, extended result codes and foreign keys on. Throws qz::Error with
-// SQLite's message when the file cannot be opened.
+// How long a statement waits for another connection's lock before it fails
+// with "database is locked".
+inline constexpr int kBusyTimeoutMilliseconds = 5000;
+
+// Opens (creating if missing) the database file at `path`, taken as a plain
+// file name whatever its text (":memory:" still names SQLite's memory
+// database); URI filenames stay enabled for the databases that the query
+// layer attaches. Sets extended result codes, the busy timeout above, the
+// rollback journal (journal_mode DELETE, the format of every stored file),
+// synchronous EXTRA and foreign keys. Throws qz::Error with SQLite's message
+// when the file cannot be opened, and for a path that holds a NUL byte.
 std::shared_ptr<Database> open(const std::string& path);
 
 // Runs one statement with positional arguments (?1, ?2 ...) and returns its

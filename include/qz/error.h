@@ -7,6 +7,7 @@
 #ifndef QZ_ERROR_H_
 #define QZ_ERROR_H_
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -14,7 +15,15 @@ namespace qz {
 
 class Error : public std::runtime_error {
  public:
-  explicit Error(const std::string& message) : std::runtime_error(message) {}
+  explicit Error(const std::string& message)
+      : std::runtime_error(message), message_(std::make_shared<const std::string>(message)) {}
+
+  // The whole message. what() ends at the first NUL byte, and a message
+  // that quotes outside input ("unknown operation: ...") may hold one.
+  const std::string& message() const { return *message_; }
+
+ private:
+  std::shared_ptr<const std::string> message_;  // shared, so copies cannot throw
 };
 
 }  // namespace qz

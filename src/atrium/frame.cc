@@ -29,19 +29,28 @@ int64_t solved_count(const Model& m) {
   return solved;
 }
 
-// Tests the rule and, when it holds, stores the marks. The marks are read
-// before the awards are counted, which costs more and is needed only once
-// they allow a request.
-bool claim_review(const Model& m) {
-  int64_t now = clock::now_seconds();
+// Whether the rule allows a request now. The marks are read before the
+// awards are counted, which costs more and is needed only once they allow a
+// request.
+bool review_allowed(const Model& m, int64_t now, const Value& version) {
   Value last = db_sql::settings_get(m.db_sql, kReviewTimeKey);
   if (last.is_number() && static_cast<double>(now) - last.as_real() < kReviewInterval) return false;
-  Value version(env::app_version());
   if (db_sql::settings_get(m.db_sql, kReviewVersionKey) == version) return false;
-  if (static_cast<double>(solved_count(m)) < env::review_threshold()) return false;
-  db_sql::settings_set(m.db_sql, kReviewVersionKey, version);
-  db_sql::settings_set(m.db_sql, kReviewTimeKey, Value(now));
-  return true;
+  return static_cast<double>(solved_count(m)) >= env::review_threshold();
+}
+
+// Tests the rule and, when it holds, stores the marks. The test runs again
+// under the write lock, so that of two processes only one asks.
+bool claim_review(const Model& m) {
+  int64_t now = clock::now_seconds();
+  Value version(env::app_version());
+  if (!review_allowed(m, now, version)) return false;
+  return db::write_transaction(*m.db_sql.db, [&] {
+    if (!review_allowed(m, now, version)) return false;
+    db_sql::settings_set(m.db_sql, kReviewVersionKey, version);
+    db_sql::settings_set(m.db_sql, kReviewTimeKey, Value(now));
+    return true;
+  });
 }
 
 }  // namespace

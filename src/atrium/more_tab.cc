@@ -62,7 +62,8 @@ std::optional<std::string> language(const Model& m) {
 void toggle_language(Model& m, int64_t index) {
   require_languages();
   if (index != 0 && index != 1) throw Error("invalid index");
-  db_sql::settings_set(m.db_sql, kLanguageKey, toggled(language(m), index));
+  db::write_transaction(*m.db_sql.db,
+                        [&] { db_sql::settings_set(m.db_sql, kLanguageKey, toggled(language(m), index)); });
   reload(m);
   for (int64_t t = 0; t < count_tabs(m); ++t) check_pushed_layer(m, t);
 }

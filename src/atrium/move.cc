@@ -138,8 +138,17 @@ void unhide_puzzle(Model& m, const Value& puzzle_id) {
   const int64_t id = detail::checked_puzzle_id(puzzle_id);
   const std::optional<db::Row> state = db_sql::puzzle_state_hidden_state(m.db_sql, id);
   if (!state || (*state)[0] != Value(1)) return;
-  const double time_taken = (*state)[1].is_number() ? (*state)[1].as_real() : 0;
-  move_puzzle(m, id, [&] { db_sql::puzzle_state_unhide_with_time(m.db_sql, id, time_taken); });
+  double time_taken = (*state)[1].is_number() ? (*state)[1].as_real() : 0;
+  // Read again under the write lock: unhiding with time 0 removes the row,
+  // which must not take progress that another process has written since.
+  move_puzzle(m, id, [&] {
+    db::write_transaction(*m.db_sql.db, [&] {
+      const std::optional<db::Row> now = db_sql::puzzle_state_hidden_state(m.db_sql, id);
+      if (!now || (*now)[0] != Value(1)) return;
+      time_taken = (*now)[1].is_number() ? (*now)[1].as_real() : 0;
+      db_sql::puzzle_state_unhide_with_time(m.db_sql, id, time_taken);
+    });
+  });
   sync(m, id, time_taken == 0);
 }
 

@@ -1,7 +1,11 @@
 // Selection, bulk actions and single moves on a real model: the effects in
 // order, the database afterwards, and the errors.
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "atrium/atrium_test_util.h"
@@ -345,6 +349,29 @@ TEST_F(MovesTest, UnhideKeepsProgressOnlyWhenThereIsSome) {
   EXPECT_EQ(drain().back(), json(effect::sync_updated_puzzle(2)));
   ASSERT_TRUE(has_state(2));
   EXPECT_EQ(lib->progress_row(2)->at(5), Value(0));
+}
+
+// Another process (the widget) writes progress of a hidden, untouched
+// puzzle while the library unhides it: the unhide reads the row again under
+// the write lock, so it keeps the new progress instead of removing the row.
+TEST_F(MovesTest, UnhideDoesNotRemoveProgressWrittenMeanwhile) {
+  library("quib");
+  puzzles({1});
+  hidden(1, 0);
+  open();
+  sqlite3* widget = nullptr;
+  ASSERT_EQ(sqlite3_open(lib->path(testing::File::state).c_str(), &widget), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(widget, "BEGIN IMMEDIATE; UPDATE puzzle_states SET time_taken = 50 WHERE puzzle_id = 1",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::thread library_screen([&] { unhide_puzzle(*model, 1); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(sqlite3_exec(widget, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  library_screen.join();
+  sqlite3_close(widget);
+  ASSERT_TRUE(has_state(1)) << "the widget's progress was removed";
+  EXPECT_EQ(lib->progress_row(1)->at(1), Value(50.0));
+  EXPECT_EQ(lib->progress_row(1)->at(5), Value(0));
 }
 
 // A Spanish puzzle unhidden from a pushed "Hidden" section while the library

@@ -35,11 +35,15 @@ constexpr std::array<Perspective, 2> kDorv = {{{"library", "Library", false}, {"
 const std::array<Perspective, 2>& perspectives() { return detail::is_quib() ? kQuib : kDorv; }
 
 void migrate_legacy(const Model& m) {
-  Value legacy = db_sql::settings_get(m.db_sql, kLegacyKey);
-  if (legacy.is_absent()) return;
-  bool by_publisher = legacy.is_int() && legacy.as_int() == 1;
-  db_sql::settings_set(m.db_sql, kKey, by_publisher ? Value("by-publisher") : Value());
-  db_sql::settings_set(m.db_sql, kLegacyKey, Value());
+  if (db_sql::settings_get(m.db_sql, kLegacyKey).is_absent()) return;
+  // Both keys change together, under the write lock.
+  db::write_transaction(*m.db_sql.db, [&] {
+    Value legacy = db_sql::settings_get(m.db_sql, kLegacyKey);
+    if (legacy.is_absent()) return;
+    bool by_publisher = legacy.is_int() && legacy.as_int() == 1;
+    db_sql::settings_set(m.db_sql, kKey, by_publisher ? Value("by-publisher") : Value());
+    db_sql::settings_set(m.db_sql, kLegacyKey, Value());
+  });
 }
 
 }  // namespace

@@ -10,12 +10,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string_view>
+
 #include "qz/value.h"
 
 namespace qz::host {
 
 // Keeps object keys in insertion order, as records keep their fields.
 using Json = nlohmann::ordered_json;
+
+// The deepest nesting of arrays and objects that a request may have. The
+// JSON library and from_json() recurse once per level, so deeper input
+// could run a host thread's stack out; a phone's worker thread may have
+// no more than 512 KB.
+inline constexpr size_t kMaxNesting = 128;
+
+// True when the JSON text nests arrays and objects deeper than `limit`.
+// Reads the text once, without recursion and without parsing it; brackets
+// inside strings do not count. Meant to run before the text is parsed.
+bool nested_deeper_than(std::string_view text, size_t limit);
 
 Json to_json(const Value& value);
 // Appends the JSON text of `value` to `out`: exactly the text of

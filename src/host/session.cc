@@ -89,6 +89,12 @@ Answer Session::answer(std::string_view operation, const List& args) {
 std::string Session::call(std::string_view request_json) {
   Json id = nullptr;
   try {
+    // A NUL byte is no JSON; the parser would take it for the end of the
+    // text and accept whatever garbage follows it.
+    if (request_json.find('\0') != std::string_view::npos)
+      return dump(error_response(id, "request is not valid JSON"));
+    if (nested_deeper_than(request_json, kMaxNesting))
+      return dump(error_response(id, "request nests deeper than " + std::to_string(kMaxNesting) + " levels"));
     Json request;
     try {
       request = Json::parse(request_json);
@@ -110,7 +116,7 @@ std::string Session::call(std::string_view request_json) {
     Answer result = answer(operation, args);
     return ok_response(id, result);
   } catch (const Error& e) {
-    return dump(error_response(id, e.what()));
+    return dump(error_response(id, e.message()));
   } catch (const std::bad_alloc&) {
     return dump(error_response(id, "out of memory"));
   } catch (const std::exception& e) {

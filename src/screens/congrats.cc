@@ -94,9 +94,12 @@ Value item(const Model& m, int64_t section, int64_t row, std::span<const Value> 
   return key_path(rows[static_cast<size_t>(row)].build(m), keys);
 }
 
+// One transaction, so that two processes toggling at once make two toggles.
 void toggle_zen(Model& m) {
-  bool on = screen::zen(m.db_sql);
-  db_sql::settings_set(m.db_sql, "zen", on ? Value() : Value(1));
+  db::write_transaction(*m.db_sql.db, [&] {
+    bool on = screen::zen(m.db_sql);
+    db_sql::settings_set(m.db_sql, "zen", on ? Value() : Value(1));
+  });
 }
 
 }  // namespace qz::congrats

@@ -97,7 +97,14 @@ Value initial_clue_list_message(Model& m) {
   if (!db_sql::settings_get(m.db_sql, kZoomTipKey).is_absent()) return Value();
   std::optional<double> size = as_number(db_sql::puzzle_size(m.db_sql, id));
   if (!size || *size < kZoomTipSize) return Value();
-  db_sql::settings_set(m.db_sql, kZoomTipKey, true);
+  // The tip shows once: tested again under the write lock, so that of two
+  // processes showing the puzzle at once only one shows it.
+  bool first = db::write_transaction(*m.db_sql.db, [&] {
+    if (!db_sql::settings_get(m.db_sql, kZoomTipKey).is_absent()) return false;
+    db_sql::settings_set(m.db_sql, kZoomTipKey, true);
+    return true;
+  });
+  if (!first) return Value();
   return texts::zoom_tip;
 }
 

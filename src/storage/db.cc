@@ -13,6 +13,7 @@
 #include <charconv>
 #include <string>
 
+#include "common/percent_encode.h"
 #include "qz/error.h"
 
 namespace qz::db {
@@ -109,10 +110,26 @@ detail::CachedStatement& lookup(Database& db, std::string_view sql) {
   return db.statements_.emplace(std::string(sql), detail::CachedStatement{stmt, false}).first->second;
 }
 
+namespace {
+
+// The path as a file: URI that names exactly that file. The connection
+// takes URIs, so that the query layer can attach its read-only files with
+// URI parameters, but the state path is a plain file name whatever its
+// text: "file:x?mode=memory" is a file of that name, not a memory database.
+std::string plain_file_uri(const std::string& path) {
+  if (path.find('\0') != std::string::npos) throw Error("database path contains a NUL byte");
+  std::string encoded = qz::detail::percent_encode(path, qz::detail::Slash::keep);
+  // "file:" then the path, relative or absolute; an absolute one gets an
+  // empty authority ("file:///abs") so that "//host/x" stays a path.
+  return (path.starts_with('/') ? "file://" : "file:") + encoded;
+}
+
+}  // namespace
+
 std::shared_ptr<Database> open(const std::string& path) {
   std::shared_ptr<Database> db(new Database());
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
-  int rc = sqlite3_open_v2(path.c_str(), &db->sqlite_, flags, nullptr);
+  int rc = sqlite3_open_v2(plain_file_uri(path).c_str(), &db->sqlite_, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = db->sqlite_ ? sqlite_error(db->sqlite_)
                                       : "out of memory [SQLite " + std::to_string(rc) + "]";
@@ -121,6 +138,14 @@ std::shared_ptr<Database> open(const std::string& path) {
     throw Error(message);
   }
   sqlite3_extended_result_codes(db->sqlite_, 1);
+  // Another process (an app and its widget) may hold the file's lock for a
+  // moment; wait for it rather than fail.
+  sqlite3_busy_timeout(db->sqlite_, kBusyTimeoutMilliseconds);
+  // A rollback journal, as every stored file has, and a sync of the
+  // directory once the journal is gone, so that a power cut right after a
+  // commit cannot undo it.
+  step(*db, "PRAGMA main.journal_mode = DELETE");
+  step(*db, "PRAGMA main.synchronous = EXTRA");
   step(*db, "PRAGMA foreign_keys = ON");
   db->pristine_ = true;
   return db;
