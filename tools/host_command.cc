@@ -1,4 +1,7 @@
 // qz host: the host boundary as JSON lines on standard input and output.
+// Every line is a request and gets exactly one response line, a blank line
+// too ("request is not valid JSON", as the C ABI answers an empty request),
+// so a host can pair responses with requests by counting.
 
 #include <iostream>
 #include <string>
@@ -15,7 +18,6 @@ void add_host_command(CLI::App& app, int& status) {
     qz::host::Session session;
     std::string line;
     while (std::getline(std::cin, line)) {
-      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
       std::cout << session.call(line) << '\n' << std::flush;
     }
     status = 0;

@@ -91,6 +91,7 @@ std::vector<Case> cases() {
       {"null", kNotObject},
       {"[]", kNotObject},
       {"", kNotJson},
+      {" \t\r", kNotJson},
       {R"({"call":"db-path.new"} {})", kNotJson},
       // And the session still serves.
       {R"({"id":"next","call":"db.new","args":[":memory:"]})", R"({"id":"next","ok":{"handle":2}})"},
@@ -106,8 +107,7 @@ TEST(BadRequests, EachAnswersAnErrorAndTheNextIsServed) {
 }
 
 TEST(BadRequests, TheHostCommandAnswersTheSame) {
-  // The same lines through `qz host`, which skips a blank line instead of
-  // answering it.
+  // The same lines through `qz host`, the empty one included.
   std::string dir = std::filesystem::temp_directory_path() / ("qz-bad-requests-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::string input = dir + "/requests.jsonl";
@@ -115,7 +115,6 @@ TEST(BadRequests, TheHostCommandAnswersTheSame) {
   {
     std::ofstream out(input, std::ios::binary);
     for (const Case& c : cases()) {
-      if (c.request.empty()) continue;
       out << c.request << '\n';
       expected.push_back(c.response);
     }
