@@ -52,14 +52,7 @@ Manifest::Manifest(const Manifest& other) : content_(other.content_), entries_(o
   rebase(other.content_.data());
 }
 
-Manifest::Manifest(Manifest&& other) noexcept {
-  const char* old = other.content_.data();
-  content_ = std::move(other.content_);
-  entries_ = std::move(other.entries_);
-  rebase(old);
-  other.content_.clear();
-  other.entries_.clear();
-}
+Manifest::Manifest(Manifest&& other) noexcept { *this = std::move(other); }
 
 Manifest& Manifest::operator=(const Manifest& other) {
   if (this != &other) *this = Manifest(other);
