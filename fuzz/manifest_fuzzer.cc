@@ -7,11 +7,10 @@
 // When both parse, diff() must equal the reference diff (a map from file to
 // hash), and a manifest object must survive its record form.
 //
-// The reference reads the rules as they stand and, as a second reading, also
-// refuses file names holding control characters ("unsafe file: "); the
-// parser may follow either, so that it can tighten that rule without this
-// fuzzer failing. Only the prefix of such an "unsafe file" message is
-// compared, since the parser may show the characters escaped.
+// A file name that is absolute, has a ".." segment or holds a control
+// character (below 0x20, or DEL) is "unsafe file: "; where it holds a
+// control character only that prefix is compared, since the parser shows
+// those bytes escaped.
 
 #include <cstdint>
 #include <cstdio>
@@ -48,15 +47,15 @@ bool has_dotdot_segment(std::string_view file) {
   }
 }
 
-bool has_control(std::string_view file, bool del_too) {
+bool has_control(std::string_view file) {
   for (unsigned char c : file)
-    if (c < 0x20 || (del_too && c == 0x7f)) return true;
+    if (c < 0x20 || c == 0x7f) return true;
   return false;
 }
 
-// control: 0 lets control characters through, 1 refuses bytes below 0x20,
-// 2 also refuses DEL.
-Outcome reference_parse(std::string_view text, int control) {
+// The parse rules written out plainly. Entries view into `text`, as the
+// parser's do.
+Outcome reference_parse(std::string_view text) {
   Outcome out;
   auto fail = [&](std::string message) {
     out.error = std::move(message);
@@ -72,18 +71,18 @@ Outcome reference_parse(std::string_view text, int control) {
     size_t space = line.find(' ');
     if (space == std::string_view::npos || space == 0 || space + 1 == line.size())
       return fail("malformed line: " + std::string(line));
-    std::string hash(line.substr(0, space));
-    std::string file(line.substr(space + 1));
-    if (hash.size() < 32) return fail("hash too short: " + hash);
-    if (hash.size() > 32) return fail("hash too long: " + hash);
+    std::string_view hash = line.substr(0, space);
+    std::string_view file = line.substr(space + 1);
+    if (hash.size() < 32) return fail("hash too short: " + std::string(hash));
+    if (hash.size() > 32) return fail("hash too long: " + std::string(hash));
     for (char c : hash)
-      if (!is_hex(c)) return fail("invalid hash: " + hash);
-    if (file[0] == '/' || has_dotdot_segment(file)) return fail("unsafe file: " + file);
-    if (control && has_control(file, control == 2)) {
-      out.control_refusal = true;
-      return fail("unsafe file: " + file);
+      if (!is_hex(c)) return fail("invalid hash: " + std::string(hash));
+    if (file[0] == '/' || has_dotdot_segment(file) || has_control(file)) {
+      out.control_refusal = has_control(file);  // the message shows those bytes escaped
+      return fail("unsafe file: " + std::string(out.control_refusal ? "" : file));
     }
-    if (!out.entries.empty() && out.entries.back().file >= file) return fail("incorrectly sorted file: " + file);
+    if (!out.entries.empty() && out.entries.back().file >= file)
+      return fail("incorrectly sorted file: " + std::string(file));
     out.entries.push_back({hash, file});
   }
   return out;
@@ -113,18 +112,17 @@ bool same(const Outcome& reference, const Outcome& actual) {
 
 Outcome check_parse(std::string_view text) {
   Outcome actual = actual_parse(text);
-  for (int control : {0, 1, 2})
-    if (same(reference_parse(text, control), actual)) return actual;
-  finding("parse disagrees with the rules", text);
+  if (!same(reference_parse(text), actual)) finding("parse disagrees with the rules", text);
+  return actual;
 }
 
 void check_diff(const std::vector<Entry>& shipped, const std::vector<Entry>& stored) {
   std::map<std::string, std::string> old;
-  for (const Entry& e : stored) old[e.file] = e.hash;
+  for (const Entry& e : stored) old[std::string(e.file)] = std::string(e.hash);
   qz::manifest::Diff expected;
   for (const Entry& e : shipped) {
-    auto it = old.find(e.file);
-    if (it == old.end() || it->second != e.hash) expected.copy.push_back(e.file);
+    auto it = old.find(std::string(e.file));
+    if (it == old.end() || it->second != e.hash) expected.copy.emplace_back(e.file);
     if (it != old.end()) old.erase(it);
   }
   for (const auto& [file, hash] : old) expected.remove.push_back(file);
@@ -134,7 +132,10 @@ void check_diff(const std::vector<Entry>& shipped, const std::vector<Entry>& sto
 void check_record(std::string_view text) {
   qz::manifest::Manifest m = qz::manifest::make(std::string(text));
   qz::manifest::Manifest back = qz::manifest::from_record(qz::manifest::to_record(m), "fuzzer");
-  if (back.content != m.content || back.parsed_content != m.parsed_content) finding("record round trip", text);
+  auto entries = [](const qz::manifest::Manifest& x) {
+    return std::vector<Entry>(x.parsed_content().begin(), x.parsed_content().end());
+  };
+  if (back.content() != m.content() || entries(back) != entries(m)) finding("record round trip", text);
 }
 
 }  // namespace
