@@ -8,6 +8,7 @@ namespace qz::demo {
 namespace {
 
 constexpr int kCellWidth = 4;  // a column of the grid: "Iri " and " X  "
+constexpr size_t kIndent = 3;
 
 std::vector<std::string> texts(const Json& list) {
   std::vector<std::string> out;
@@ -87,7 +88,7 @@ void Board::draw(Out& out, const std::set<int>& reason, const std::set<int>& con
   int columns = gps_ * n_;
   // Two header lines: each column group's category, then its items cut to
   // three letters.
-  std::string categories = std::string(margin, ' '), items = categories;
+  std::string categories = std::string(kIndent + margin, ' '), items = categories;
   for (int c = 1; c <= columns; ++c) {
     if ((c - 1) % n_ == 0)
       categories += pad(clip(text_of(label_of(column_letters_, c), "title"), n_ * kCellWidth - 1), n_ * kCellWidth);
@@ -97,7 +98,7 @@ void Board::draw(Out& out, const std::set<int>& reason, const std::set<int>& con
   out.line(items);
   for (int r = 1; r <= static_cast<int>(rows_.size()); ++r) {
     std::string title = (r - 1) % n_ == 0 ? text_of(label_of(row_letters_, r), "title") : "";
-    std::string line = pad(title, title_width + 1) + pad(item_of(row_letters_, r), item_width + 1);
+    std::string line = std::string(kIndent, ' ') + pad(title, title_width + 1) + pad(item_of(row_letters_, r), item_width + 1);
     for (int c = 1; c <= rows_[r - 1].count; ++c) {
       int cell = index_at(r, c);
       char mark = cells_[cell];

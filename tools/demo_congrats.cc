@@ -24,10 +24,10 @@ std::string row_line(const Out& out, const Json& item) {
   if (kind == "flexible-artwork")
     return "(artwork " + text_of(item, "asset") + ")  " + out.paint(Ink::heading, text_of(item, "title"));
   if (kind == "result")
-    return pad(text_record(field(item, "text")), 32) + badge(out, field(item, "artwork"));
+    return pad(text_record(field(item, "text")), 40) + "  " + badge(out, field(item, "artwork"));
   if (kind == "compound-result") {
     const Json& text = field(item, "text");
-    return pad(text_record(field(text, "top")) + ", " + text_record(field(text, "bottom")), 40) +
+    return pad(text_record(field(text, "top")) + ", " + text_record(field(text, "bottom")), 40) + "  " +
            badge(out, field(item, "artwork"));
   }
   if (kind == "button") return "[ " + text_of(item, "title") + " ]";

@@ -58,7 +58,8 @@ void draw_dialog(Out& out, const std::string& title, const std::string& text, co
   out.line("   +" + rule + "+");
 }
 
-void present_gameplay(Out& out, Host& host, const Json& gameplay, StorySwitch story) {
+bool present_gameplay(Out& out, Host& host, const Json& gameplay, StorySwitch story) {
+  bool dialog = false;
   std::string title = host.call("gameplay.title", {gameplay}).get<std::string>();
   Json guide = host.call("gameplay.guide-title-bar-button", {gameplay});
   out.line("   Title bar: " + out.paint(Ink::heading, title) + "   [" + text_of(guide, "title") + "] -> " +
@@ -76,10 +77,12 @@ void present_gameplay(Out& out, Host& host, const Json& gameplay, StorySwitch st
       host.callback("gameplay", gameplay, effect);
     } else if (kind == "show-dialog") {
       show_dialog(out, host, gameplay, effect, story);
+      dialog = true;
     } else {
       throw RoadError("gameplay queued an effect the host does not know: " + effect.dump());
     }
   }
+  return dialog;
 }
 
 void draw_quote_grid(Out& out, const std::string& grid_quote) {
@@ -113,7 +116,7 @@ Json draw_hint_menu(Out& out, Host& host, const Json& hint, const std::string& k
     if (!effects.empty() && text_of(effects.back(), "kind") == kind) chosen = effects;
     std::string icon = text_of(item.value("icon", Json::object()), "name");
     rows.push_back(compact ? "[" + text_of(item, "text") + "]"
-                           : pad("[" + text_of(item, "text") + "]", 20) +
+                           : pad("[" + text_of(item, "text") + "]", 21) + " " +
                                  out.paint(Ink::quiet, "icon " + icon + ", touch: " + effect_kinds(effects)));
   }
   if (compact) {

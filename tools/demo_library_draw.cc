@@ -25,7 +25,7 @@ std::string header_line(const Out& out, const Json& header) {
 }
 
 std::string puzzle_line(const Out& out, const Json& item) {
-  std::string line = "> " + clip(text_of(item, "description"), kWidth - 20);
+  std::string line = "> " + clip(text_of(item, "description"), kWidth - 10);
   if (std::string status = text_of(item, "status"); !status.empty()) line += "  " + out.paint(Ink::good, status);
   return line;
 }
@@ -79,9 +79,9 @@ void draw_library(Out& out, const LibraryView& view) {
   std::vector<std::string> tabs;
   for (size_t t = 0; t < view.tabs.size(); ++t) {
     std::string title = text_of(view.tabs[t].record, "title");
-    tabs.push_back(static_cast<int>(t) == view.selected_tab ? "[" + title + "]" : " " + title + " ");
+    tabs.push_back(static_cast<int>(t) == view.selected_tab ? "[" + title + "]" : title);
   }
-  out.line("   Tab bar: " + join(tabs, " "));
+  out.line("   Tab bar: " + join(tabs, "  "));
   for (const TabView& tab : view.tabs) {
     out.line("   " + text_of(tab.record, "title") + ":");
     for (const SectionView& s : tab.sections) draw_section(out, s);

@@ -39,7 +39,8 @@ void Out::step(int number, const std::string& title) {
 }
 
 void Out::line(const std::string& text) {
-  os_ << text << '\n';
+  size_t end = text.find_last_not_of(' ');
+  os_ << text.substr(0, end == std::string::npos ? 0 : end + 1) << '\n';
   ++lines_;
 }
 

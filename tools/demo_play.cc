@@ -85,7 +85,7 @@ Play play_dorv(Out& out, Host& host, const Json& db, const Json& gameplay, const
 
   int64_t hints = 0, moves = 0;
   bool told_no_hint = false;
-  std::string clued;
+  std::string clued, last_message;
   while (!board.solved()) {
     Json found = host.call("dorv-board-hints.suggest-move", {board.title_count(), board.subtitle_count(), board.cells()});
     ++moves;
@@ -110,22 +110,27 @@ Play play_dorv(Out& out, Host& host, const Json& db, const Json& gameplay, const
               {db, puzzle_id, "hints-taken", hints, "time-taken", moves * kDorvSecondsPerMove, "details", board.cells()});
     if (!clued.empty()) out.line("   From the clues: " + out.paint(Ink::good, clued) + " TRUE");
     clued.clear();
+    std::string message = text_of(found, "message");
+    std::string mark = message.find("as TRUE") != std::string::npos ? "TRUE" : "FALSE";
     if (hints == 1) {
       board.draw(out, cell_set(field(found, "reason")), cell_set(field(found, "conclusion")));
-      out.line("   Hint 1: " + text_of(found, "message"));
+      out.line("   Hint 1: " + message);
       out.note(out.colour() ? "reason cells in green, the conclusion highlighted"
                             : "reason cells in (round) brackets, the conclusion in [square] ones");
     } else {
+      // Later hints in one line each; the message only when it is a new one.
+      if (message != last_message) out.line("   Hint message: " + message);
       out.line("   Hint " + std::to_string(hints) + ": " +
-               names(out, board, field(found, "conclusion"), Ink::conclusion, kReasonNames) + " because of " +
-               names(out, board, field(found, "reason"), Ink::reason, kReasonNames));
+               names(out, board, field(found, "conclusion"), Ink::conclusion, kReasonNames) + " " + mark +
+               ", from " + names(out, board, field(found, "reason"), Ink::reason, kReasonNames));
     }
+    last_message = message;
     apply(board, found, solution);
   }
   if (!clued.empty()) out.line("   From the clues: " + out.paint(Ink::good, clued) + " TRUE");
   for (int cell = 0; cell < static_cast<int>(board.cells().size()); ++cell)
     if ((board.cells()[cell] == 'O') != (solution.count(cell) > 0)) throw RoadError("the board ends unlike the solution");
-  out.line("   Solved board:");
+  out.line("   Hint menu: " + text_of(host.call("hint.item", {hint, 0}), "text") + "; the solved board:");
   board.draw(out);
   out.line("   Answer: " + clip(text_of(record, "answer"), 70));
   return {moves * kDorvSecondsPerMove, hints};

@@ -87,7 +87,8 @@ void walk(Out& out, Host& host, const Road& road) {
   std::optional<int64_t> next = touch_button(out, library, button, id);
   if (!next) throw RoadError("no puzzle follows " + std::to_string(id));
   host.call("gameplay.set-puzzle", {gameplay, *next});
-  present_gameplay(out, host, gameplay, StorySwitch::leave);
+  if (!present_gameplay(out, host, gameplay, StorySwitch::leave) && !quib)
+    out.note("no story dialog this time: the player switched Show Automatically off");
   host.call(bridge + ".update-puzzle", {db, *next, "time-taken", 42.0, "details", "[1]"});
   out.note("the player plays for 42 seconds, the engine stores the progress, and goes back");
   std::string missing = quib ? host.call_expecting_error("db-sql.scaffold-quib-puzzle",

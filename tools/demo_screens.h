@@ -20,7 +20,8 @@ enum class StorySwitch { leave, flip };
 // clue-list message and the guide button; then on-show, carrying out every
 // queued effect (a story dialog is drawn, and with StorySwitch::flip its
 // switch is flipped).
-void present_gameplay(Out& out, Host& host, const Json& gameplay, StorySwitch story);
+// Answers whether a story dialog was shown.
+bool present_gameplay(Out& out, Host& host, const Json& gameplay, StorySwitch story);
 
 // The quotation as written into the grid, broken into rows of cells.
 void draw_quote_grid(Out& out, const std::string& grid_quote);
