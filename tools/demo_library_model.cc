@@ -100,7 +100,7 @@ struct Library::State {
     std::string title = row.at(1).is_string() ? row.at(1).get<std::string>()
                                               : text("Puzzle") + " #" + row.at(0).dump();
     std::string description = title;
-    for (int part : {5, 6})
+    for (size_t part : {5u, 6u})
       if (row.at(part).is_string()) description += ", " + row.at(part).get<std::string>();
     bool started = row.at(7).is_number() && row.at(7).get<double>() > 0 && row.at(8).is_null();
     if (started) {
@@ -130,7 +130,7 @@ struct Library::State {
     size_t shown = zen || total == 0 ? 0 : counts[2] > 0 ? 3 : counts[1] > 0 ? 2 : 1;
     auto percent = [&](int64_t part) {
       char buffer[16];
-      std::snprintf(buffer, sizeof buffer, "%.0f%%", 100.0 * part / total);
+      std::snprintf(buffer, sizeof buffer, "%.0f%%", 100.0 * static_cast<double>(part) / static_cast<double>(total));
       return std::string(buffer);
     };
     std::vector<Json> out;

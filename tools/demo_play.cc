@@ -7,6 +7,7 @@
 // When the solver finds nothing, the player reads the clues instead, which
 // the demo plays by marking the next pair of the solution TRUE.
 
+#include <algorithm>
 #include <set>
 
 #include "demo_board.h"
@@ -27,9 +28,9 @@ std::string clue_text(const Json& element) {
   return element.is_string() ? element.get<std::string>() : element.dump();
 }
 
-std::set<int> cell_set(const Json& list) {
-  std::set<int> out;
-  for (const Json& v : list) out.insert(v.get<int>());
+std::set<size_t> cell_set(const Json& list) {
+  std::set<size_t> out;
+  for (const Json& v : list) out.insert(v.get<size_t>());
   return out;
 }
 
@@ -38,7 +39,7 @@ std::string names(const Out& out, const Board& board, const Json& cells, Ink ink
   size_t shown = 0;
   for (const Json& c : cells) {
     if (shown++ == limit) return line + " +" + std::to_string(cells.size() - limit) + " more";
-    std::string name = board.pair_name(c.get<int>());
+    std::string name = board.pair_name(c.get<size_t>());
     if (!out.colour()) name = ink == Ink::reason ? "(" + name + ")" : "[" + name + "]";
     line += (line.empty() ? "" : " ") + out.paint(ink, name);
   }
@@ -47,10 +48,10 @@ std::string names(const Out& out, const Board& board, const Json& cells, Ink ink
 
 // Applies a hint to the board: every conclusion cell gets the mark that the
 // message names, and must agree with the puzzle's solution.
-void apply(Board& board, const Json& hint, const std::set<int>& solution) {
+void apply(Board& board, const Json& hint, const std::set<size_t>& solution) {
   bool mark_true = text_of(hint, "message").find("as TRUE") != std::string::npos;
   for (const Json& c : field(hint, "conclusion")) {
-    int cell = c.get<int>();
+    size_t cell = c.get<size_t>();
     if (board.cells().at(cell) != '_') throw RoadError("a hint concludes on a marked cell: " + hint.dump());
     if ((solution.count(cell) > 0) != mark_true) throw RoadError("a hint contradicts the solution: " + hint.dump());
     if (mark_true) board.mark_true(cell);
@@ -74,7 +75,7 @@ Play play_quib(Out& out, Host& host, const Json& db, const Json& gameplay, const
 Play play_dorv(Out& out, Host& host, const Json& db, const Json& gameplay, const Json& hint, int64_t puzzle_id) {
   Json record = host.call("scaffold-dorv.puzzle", {db, puzzle_id});
   Board board(host, record);
-  std::set<int> solution = cell_set(field(record, "solution"));
+  std::set<size_t> solution = cell_set(field(record, "solution"));
   bool smart = host.call("scaffold-dorv.has-smart-hints?").get<bool>();
   out.line("   Engine: " + std::to_string(board.title_count()) + " categories of " +
            std::to_string(board.subtitle_count()) + ", " + std::to_string(field(record, "clues").size()) +
@@ -83,7 +84,8 @@ Play play_dorv(Out& out, Host& host, const Json& db, const Json& gameplay, const
   Json effects = draw_hint_menu(out, host, hint, "suggest-move", true);
   if (effects.empty()) throw RoadError("the hint menu offers no suggest-move");
 
-  int64_t hints = 0, moves = 0;
+  int64_t hints = 0;
+  double moves = 0;
   bool told_no_hint = false;
   std::string clued, last_message;
   while (!board.solved()) {
@@ -97,12 +99,10 @@ Play play_dorv(Out& out, Host& host, const Json& db, const Json& gameplay, const
         out.note("the player cancels and reads the clues instead; so whenever no hint is found");
         told_no_hint = true;
       }
-      int cell = -1;
-      for (int s : solution)
-        if (board.cells().at(s) == '_') { cell = s; break; }
-      if (cell < 0) throw RoadError("no hint and no open pair of the solution left");
-      board.mark_true(cell);
-      clued += (clued.empty() ? "" : ", ") + board.pair_name(cell);
+      auto open = std::find_if(solution.begin(), solution.end(), [&](size_t s) { return board.cells().at(s) == '_'; });
+      if (open == solution.end()) throw RoadError("no hint and no open pair of the solution left");
+      board.mark_true(*open);
+      clued += (clued.empty() ? "" : ", ") + board.pair_name(*open);
       continue;
     }
     ++hints;
@@ -128,7 +128,7 @@ Play play_dorv(Out& out, Host& host, const Json& db, const Json& gameplay, const
     apply(board, found, solution);
   }
   if (!clued.empty()) out.line("   From the clues: " + out.paint(Ink::good, clued) + " TRUE");
-  for (int cell = 0; cell < static_cast<int>(board.cells().size()); ++cell)
+  for (size_t cell = 0; cell < board.cells().size(); ++cell)
     if ((board.cells()[cell] == 'O') != (solution.count(cell) > 0)) throw RoadError("the board ends unlike the solution");
   out.line("   Hint menu: " + text_of(host.call("hint.item", {hint, 0}), "text") + "; the solved board:");
   board.draw(out);
