@@ -98,8 +98,8 @@ int run(const Options& options) {
 
   demo::Out out(std::cout, use_colour());
   std::ostream* raw = options.raw ? &std::cout : nullptr;
-  out.line(out.paint(demo::Ink::heading, "qz demo") + ": a terminal host over the core's JSON session");
-  out.line("Each step draws what an app's screen shows; notes in brackets say what the host does.");
+  out.line(out.paint(demo::Ink::heading, "qz demo") +
+           ": a terminal host over the core's JSON session draws each screen; (notes) say what it does.");
   int status = 0;
   try {
     for (const RoadEntry& entry : kRoads) {
