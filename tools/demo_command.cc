@@ -118,6 +118,8 @@ int run(const Options& options) {
   if (!options.keep.empty()) {
     out.line("The sample library and the state databases stay in " + lib.string() + "; go on with, e.g.:");
     out.line("  QZ_APP=quib QZ_LIB=" + lib.string() + " QZ_HOME=" + (lib / "home-quib").string() + " qz host");
+    out.line("  QZ_APP=dorv QZ_APP_VARIANT=mirl QZ_LIB=" + lib.string() + " QZ_HOME=" + (lib / "home-dorv-mirl").string() +
+             " qz host");
   } else {
     fs::remove_all(lib, ec);
     out.line("The sample library was temporary; `qz demo --keep DIR` keeps it for `qz host`.");
