@@ -10,17 +10,14 @@
 #ifndef QZ_TOOLS_DEMO_HOST_H_
 #define QZ_TOOLS_DEMO_HOST_H_
 
-#include <nlohmann/json.hpp>
-
 #include <ostream>
 #include <stdexcept>
 #include <string>
 
+#include "demo_json.h"
 #include "qz/qz.h"
 
 namespace qz::demo {
-
-using Json = nlohmann::ordered_json;
 
 // The road met something it did not expect: an error answer, or a record
 // without a field the screen needs.

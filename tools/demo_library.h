@@ -25,7 +25,8 @@ struct SectionView {
 };
 
 struct TabView {
-  Json record;  // title, icon, effects
+  Json record;     // title, icon, effects
+  Json title_bar;  // the title-bar items of layer 1
   std::vector<SectionView> sections;
 };
 

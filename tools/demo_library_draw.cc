@@ -19,7 +19,7 @@ std::string join(const std::vector<std::string>& parts, const std::string& separ
 std::string header_line(const Out& out, const Json& header) {
   std::string line = text_of(header, "title");
   if (auto trailer = header.find("trailer"); trailer != header.end())
-    line += " " + out.paint(Ink::good, text_of(*trailer, "text"));
+    line += " " + out.paint_rgb(trailer->value("color", Json()), text_of(*trailer, "text"));
   if (std::string subtitle = text_of(header, "subtitle"); !subtitle.empty()) line += "  (" + subtitle + ")";
   return line;
 }
@@ -81,7 +81,10 @@ void draw_library(Out& out, const LibraryView& view) {
     std::string title = text_of(view.tabs[t].record, "title");
     tabs.push_back(static_cast<int>(t) == view.selected_tab ? "[" + title + "]" : title);
   }
-  out.line("   Tab bar: " + join(tabs, "  "));
+  std::string buttons;
+  for (const Json& item : view.tabs.at(static_cast<size_t>(view.selected_tab)).title_bar)
+    buttons += " [" + text_of(item, "title") + "]";
+  out.line("   Tab bar: " + join(tabs, "  ") + (buttons.empty() ? "" : "      Title bar:" + buttons));
   for (const TabView& tab : view.tabs) {
     out.line("   " + text_of(tab.record, "title") + ":");
     for (const SectionView& s : tab.sections) draw_section(out, s);

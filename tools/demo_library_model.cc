@@ -84,7 +84,9 @@ struct Library::State {
       title = text(s.key == "solved" ? "Solved" : "Hidden");
     } else if (app == "quib") {
       title = text("Difficulty") + " " + s.key.dump();
-      header["trailer"] = {{"text", difficulty_text(s.key)}};
+      int marks = s.key.get<int>();
+      const char* colour = marks <= 2 ? "green" : marks <= 4 ? "orange" : "red";
+      header["trailer"] = {{"text", difficulty_text(s.key)}, {"color", host.call("assets.color", {colour})}};
     } else {
       title = difficulty_text(s.key);
     }
@@ -193,12 +195,13 @@ void Library::on_show() { state_->fetch(); }
 
 LibraryView Library::read(size_t items_per_section) {
   LibraryView view;
-  TabView puzzles{state_->tab_record(0), {}};
+  Json guide = {{"title", state_->text("Guide")}};
+  TabView puzzles{state_->tab_record(0), Json::array({guide}), {}};
   std::vector<Json> badges = state_->badges();
   puzzles.sections.push_back({{{"kind", "badges"}, {"items", badges.size()}}, badges});
   puzzles.sections.push_back({{{"kind", "perspectives"}, {"items", 1}}, {state_->perspectives()}});
   state_->add_puzzles(puzzles, state_->puzzles, false, items_per_section);
-  TabView more{state_->tab_record(1), {}};
+  TabView more{state_->tab_record(1), Json::array(), {}};
   more.sections.push_back(state_->about());
   state_->add_puzzles(more, state_->more, true, items_per_section);
   if (state_->app == "quib") more.sections.push_back(state_->languages());

@@ -29,6 +29,13 @@ std::string Out::paint(Ink ink, const std::string& text) const {
   return kInkCodes[static_cast<int>(ink)] + text + "\x1b[0m";
 }
 
+std::string Out::paint_rgb(const Json& rgb, const std::string& text) const {
+  if (!colour_ || !rgb.is_number_integer()) return text;
+  auto value = rgb.get<uint32_t>();
+  return "\x1b[38;2;" + std::to_string(value >> 16 & 0xFF) + ";" + std::to_string(value >> 8 & 0xFF) + ";" +
+         std::to_string(value & 0xFF) + "m" + text + "\x1b[0m";
+}
+
 void Out::road(const std::string& title) {
   if (lines_ > 0) line();
   line(paint(Ink::heading, "== " + title + " =="));

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <string>
 
+#include "demo_json.h"
+
 namespace qz::demo {
 
 // What a stretch of text stands for; each has a colour on a terminal.
@@ -31,6 +33,9 @@ class Out {
 
   // `text` in the ink's colour, or unchanged without colour.
   std::string paint(Ink ink, const std::string& text) const;
+
+  // `text` in a palette colour (24-bit RGB), or unchanged without colour.
+  std::string paint_rgb(const Json& rgb, const std::string& text) const;
 
   // The banner of one road: "== quib (English) ==".
   void road(const std::string& title);
