@@ -107,7 +107,7 @@ int run(const Options& options) {
       set_environment(entry, lib);
       fresh_home(lib / entry.home);
       demo::Host host(raw);
-      demo::walk(out, host, Road{entry.title, entry.app, entry.edition, entry.locale, lib / entry.home, entry.full});
+      demo::walk(out, host, Road{entry.title, entry.app, entry.edition, entry.locale, entry.full});
     }
   } catch (const std::exception& e) {
     std::cout.flush();

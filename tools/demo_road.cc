@@ -53,7 +53,14 @@ void walk(Out& out, Host& host, const Road& road) {
   const bool quib = road.app == "quib";
   const std::string bridge = quib ? "scaffold" : "scaffold-dorv";
   out.road(road.title);
-  Json db = host.call("db.new", {(road.home / "Database.sqlite").string()});
+  // App start: the state database where the core says it lies, and the
+  // theme's launch effects ("use-theme" once a theme other than the
+  // system's is chosen).
+  Json locations = host.call("db-path.new");
+  Json db = host.call("db.new", {field(locations, "state")});
+  Json theme = host.call("theme.new", {db});
+  for (const Json& effect : host.call("theme.launch-effects", {theme}))
+    out.note("app start: " + text_of(effect, "kind") + " " + text_of(effect, "variant"));
   Library library(host, db);
   library.on_show();
 

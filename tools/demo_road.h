@@ -5,7 +5,6 @@
 #ifndef QZ_TOOLS_DEMO_ROAD_H_
 #define QZ_TOOLS_DEMO_ROAD_H_
 
-#include <filesystem>
 #include <string>
 
 #include "demo_host.h"
@@ -18,7 +17,6 @@ struct Road {
   std::string app;               // QZ_APP: "quib" or "dorv"
   std::string edition;           // QZ_APP_VARIANT, empty for none
   std::string locale;            // QZ_LOCALE
-  std::filesystem::path home;    // QZ_HOME: where the state database goes
   bool full = true;              // also the next puzzle and the library again
 };
 

@@ -121,7 +121,8 @@ TEST(Demo, OptionsChooseTheAppKeepTheLibraryAndShowTheRequests) {
       {"--app quib", 0, {"== quib: quotation puzzles (English) ==", "(Spanish, the short road)"}, {"== dorv:"}},
       {"--app dorv --raw",
        0,
-       {"> {\"id\":1,\"call\":\"db.new\"", "< {\"id\":1,\"ok\":{\"handle\":1}}", "\"call\":\"dorv-board-hints.suggest-move\""},
+       {"> {\"id\":1,\"call\":\"db-path.new\"", "> {\"id\":2,\"call\":\"db.new\"", "< {\"id\":2,\"ok\":{\"handle\":1}}",
+        "\"call\":\"dorv-board-hints.suggest-move\""},
        {"== quib:"}},
       {"--app quib --keep " + dir.string(), 0, {"stay in " + dir.string(), " qz host"}, {"was temporary"}},
       // Run twice over one directory: the road starts afresh each time.
