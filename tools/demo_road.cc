@@ -47,20 +47,58 @@ std::optional<int64_t> touch_button(Out& out, Library& library, const Json& butt
   return next;
 }
 
-}  // namespace
-
-void walk(Out& out, Host& host, const Road& road) {
-  const bool quib = road.app == "quib";
-  const std::string bridge = quib ? "scaffold" : "scaffold-dorv";
-  out.road(road.title);
-  // App start: the state database where the core says it lies, and the
-  // theme's launch effects ("use-theme" once a theme other than the
-  // system's is chosen).
+// App start: the state database where the core says it lies, and the
+// theme's launch effects ("use-theme" once a theme other than the system's
+// is chosen). Answers the database handle.
+Json start_app(Out& out, Host& host) {
   Json locations = host.call("db-path.new");
   Json db = host.call("db.new", {field(locations, "state")});
   Json theme = host.call("theme.new", {db});
   for (const Json& effect : host.call("theme.launch-effects", {theme}))
     out.note("app start: " + text_of(effect, "kind") + " " + text_of(effect, "variant"));
+  return db;
+}
+
+// Step 4: the engine stores the award through the bridge, the host shows
+// the congratulations screen. Answers its primary button.
+Json solve(Out& out, Host& host, Library& library, const Json& db, const std::string& bridge, int64_t id,
+           const Play& play) {
+  std::vector<Json> badges_before = library.badges();
+  int award = award_for(host, db, bridge, id, play);
+  host.call(bridge + ".update-puzzle",
+            {db, id, "time-taken", play.time_taken, "hints-taken", play.hints_taken, "details", nullptr, "award", award});
+  if (!host.call(bridge + ".solved-puzzle?", {db, id}).get<bool>()) throw RoadError("the solved puzzle is not solved");
+  out.note("the engine stores time, hints and award " + std::to_string(award) + " (" + kAwardNames[award] +
+           ") through " + bridge + ".update-puzzle");
+  Json button = draw_congrats(out, host, host.call("congrats.new", {db, id}));
+  out.line("   Badges: " + badge_line(out, badges_before) + "  ->  " + badge_line(out, library.badges()));
+  return button;
+}
+
+// Step 5: "Play Next" leads to the puzzle the library names; the player
+// starts it, and a stale link shows the error a missing puzzle gives.
+void play_next(Out& out, Host& host, Library& library, const Json& db, const Json& gameplay, const Json& button,
+               bool quib, int64_t solved) {
+  const std::string bridge = quib ? "scaffold" : "scaffold-dorv";
+  std::optional<int64_t> next = touch_button(out, library, button, solved);
+  if (!next) throw RoadError("no puzzle follows " + std::to_string(solved));
+  host.call("gameplay.set-puzzle", {gameplay, *next});
+  if (!present_gameplay(out, host, gameplay, StorySwitch::leave) && !quib)
+    out.note("no story dialog this time: the player switched Show Automatically off");
+  host.call(bridge + ".update-puzzle", {db, *next, "time-taken", 42.0, "details", "[1]"});
+  out.note("the player plays for 42 seconds, the engine stores the progress, and goes back");
+  std::string missing = quib ? host.call_expecting_error("db-sql.scaffold-quib-puzzle",
+                                                         {host.call("db-sql.new", {db}), 9999})
+                             : host.call_expecting_error("scaffold-dorv.puzzle", {db, 9999});
+  out.expected_error("a stale link opens puzzle 9999, which the catalog lacks", missing);
+}
+
+}  // namespace
+
+void walk(Out& out, Host& host, const Road& road) {
+  const bool quib = road.app == "quib";
+  out.road(road.title);
+  Json db = start_app(out, host);
   Library library(host, db);
   library.on_show();
 
@@ -78,30 +116,11 @@ void walk(Out& out, Host& host, const Road& road) {
   Play play = quib ? play_quib(out, host, db, gameplay, hint, id) : play_dorv(out, host, db, gameplay, hint, id);
 
   out.step(4, "Solve it");
-  std::vector<Json> badges_before = library.badges();
-  int award = award_for(host, db, bridge, id, play);
-  host.call(bridge + ".update-puzzle",
-            {db, id, "time-taken", play.time_taken, "hints-taken", play.hints_taken, "details", nullptr, "award", award});
-  if (!host.call(bridge + ".solved-puzzle?", {db, id}).get<bool>()) throw RoadError("the solved puzzle is not solved");
-  out.note("the engine stores time, hints and award " + std::to_string(award) + " (" + kAwardNames[award] +
-           ") through " + bridge + ".update-puzzle");
-  Json congrats = host.call("congrats.new", {db, id});
-  Json button = draw_congrats(out, host, congrats);
-  out.line("   Badges: " + badge_line(out, badges_before) + "  ->  " + badge_line(out, library.badges()));
+  Json button = solve(out, host, library, db, quib ? "scaffold" : "scaffold-dorv", id, play);
   if (!road.full) return;
 
   out.step(5, "Play the next puzzle");
-  std::optional<int64_t> next = touch_button(out, library, button, id);
-  if (!next) throw RoadError("no puzzle follows " + std::to_string(id));
-  host.call("gameplay.set-puzzle", {gameplay, *next});
-  if (!present_gameplay(out, host, gameplay, StorySwitch::leave) && !quib)
-    out.note("no story dialog this time: the player switched Show Automatically off");
-  host.call(bridge + ".update-puzzle", {db, *next, "time-taken", 42.0, "details", "[1]"});
-  out.note("the player plays for 42 seconds, the engine stores the progress, and goes back");
-  std::string missing = quib ? host.call_expecting_error("db-sql.scaffold-quib-puzzle",
-                                                         {host.call("db-sql.new", {db}), 9999})
-                             : host.call_expecting_error("scaffold-dorv.puzzle", {db, 9999});
-  out.expected_error("a stale link opens puzzle 9999, which the catalog lacks", missing);
+  play_next(out, host, library, db, gameplay, button, quib, id);
 
   out.step(6, "Library again, after on-show");
   library.on_show();
