@@ -133,7 +133,9 @@ void add_demo_command(CLI::App& app, int& status) {
   CLI::App* cmd = app.add_subcommand("demo", "Walk each app's screens through a small terminal host");
   auto options = std::make_shared<Options>();
   cmd->add_option("--app", options->app, "Show one app only")->check(CLI::IsMember({"quib", "dorv"}));
-  cmd->add_option("--keep", options->keep, "Write the sample library and state databases to DIR (replacing an earlier run's) and keep them");
+  cmd->add_option("--keep", options->keep,
+                  "Write the sample library and state databases to DIR (replacing an earlier run's) and keep them")
+      ->type_name("DIR");
   cmd->add_flag("--raw", options->raw, "Also print every request and answer");
   cmd->callback([options, &status] { status = run(*options); });
 }
