@@ -51,11 +51,13 @@ std::vector<std::string> wrap(const std::string& text, size_t width) {
 }
 
 void draw_dialog(Out& out, const std::string& title, const std::string& text, const std::string& controls) {
-  std::string rule(kDialogWidth, '-');
-  out.line("   +- " + pad(clip(title, kDialogWidth - 4) + " ", kDialogWidth - 1) + "+");
+  // The title heads the box and the controls sit in its bottom edge.
+  auto edge = [](const std::string& inside) {
+    return "   +- " + inside + " " + std::string(kDialogWidth - 3 - width_of(inside), '-') + "+";
+  };
+  out.line(edge(clip(title, kDialogWidth - 8)));
   for (const std::string& l : wrap(text, kDialogWidth - 2)) out.line("   | " + pad(l, kDialogWidth - 2) + " |");
-  out.line("   | " + pad(controls, kDialogWidth - 2) + " |");
-  out.line("   +" + rule + "+");
+  out.line(edge(clip(controls, kDialogWidth - 8)));
 }
 
 bool present_gameplay(Out& out, Host& host, const Json& gameplay, StorySwitch story) {

@@ -7,22 +7,22 @@ namespace {
 
 // Terminal colours of the inks, in the order of the enum.
 constexpr const char* kInkCodes[] = {
-    "",          // plain
-    "\x1b[1m",   // heading: bold
+    "",             // plain
+    "\x1b[1m",      // heading: bold
     "\x1b[42;30m",  // reason: black on green
     "\x1b[43;30m",  // conclusion: black on yellow
-    "\x1b[2m",   // quiet: dim
-    "\x1b[33m",  // expected: yellow
-    "\x1b[32m",  // good: green
+    "\x1b[2m",      // quiet: dim
+    "\x1b[33m",     // expected: yellow
+    "\x1b[32m",     // good: green
 };
 
-size_t code_points(const std::string& text) {
+}  // namespace
+
+size_t width_of(const std::string& text) {
   size_t n = 0;
   for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return n;
 }
-
-}  // namespace
 
 std::string Out::paint(Ink ink, const std::string& text) const {
   if (!colour_ || ink == Ink::plain) return text;
@@ -58,7 +58,7 @@ void Out::expected_error(const std::string& what, const std::string& message) {
 }
 
 std::string clip(const std::string& text, size_t width) {
-  if (code_points(text) <= width) return text;
+  if (width_of(text) <= width) return text;
   std::string out;
   size_t n = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -77,7 +77,7 @@ std::string head(const std::string& text, size_t width) {
 }
 
 std::string pad(const std::string& text, size_t width) {
-  size_t n = code_points(text);
+  size_t n = width_of(text);
   return n >= width ? text : text + std::string(width - n, ' ');
 }
 

@@ -55,6 +55,9 @@ class Out {
   int lines_ = 0;
 };
 
+// The width of `text` on a terminal: its UTF-8 code points.
+size_t width_of(const std::string& text);
+
 // Cuts `text` to at most `width` characters (counting UTF-8 code points),
 // ending it with "..." when it was longer.
 std::string clip(const std::string& text, size_t width);
