@@ -78,10 +78,6 @@ Value item(const Model& m, int64_t section, int64_t row, std::span<const Value> 
 // value is removed).
 void toggle_zen(Model& m);
 
-// The callback operations by exported name, bound to `m` (which must outlive
-// the result).
-protocol::Callbacks callbacks(Model& m);
-
 // A duration as the screen shows it, from whole seconds (the fraction
 // dropped): "MM:SS" below an hour, "HH:MM:SS" below a day, "23:59:59+" from
 // a day on.

@@ -108,10 +108,6 @@ void on_show(Model& m);
 // The oldest queued effect, removed; absent when the queue is empty.
 Value dequeue_pending_effect(Model& m);
 
-// The callback operations by exported name, bound to `m` (which must outlive
-// the result), for whoever carries out "callback" effects.
-protocol::Callbacks callbacks(Model& m);
-
 }  // namespace qz::gameplay
 
 #endif  // QZ_GAMEPLAY_H_

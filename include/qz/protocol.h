@@ -8,10 +8,11 @@
 // optional list that is empty). Screen models build their records only
 // through these builders.
 //
-// Also here: the pending-effects queue of the models that queue effects, the
-// lazily computed record behind the library's sections, and the types by
-// which a model exposes its callback operations to whoever carries out its
-// "callback" effects.
+// Also here: the pending-effects queue of the models that queue effects and
+// the lazily computed record behind the library's sections. A "callback"
+// effect names an operation of the producing model's module: the host calls
+// MODULE.FUNCTION with the model's handle and then the effect's arguments,
+// exactly as it calls any other operation.
 //
 // Positions (tabs, layers, sections, items) are integers counted from 0,
 // layers 1 and 2. Colours are palette values and icon names platform names
@@ -24,7 +25,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,8 +39,8 @@ namespace qz::protocol {
 // ---- Effects ----
 namespace effect {
 
-// Calls the operation of the producing model exported as `function`, with
-// the model and then `arguments`; no arguments leaves the field out.
+// Calls the operation MODULE.`function` of the producing model's module, with
+// the model's handle and then `arguments`; no arguments leaves the field out.
 Record callback(std::string function, List arguments = {});
 Record dismiss();
 Record check_progress();
@@ -320,15 +320,6 @@ class LazyRecord {
  private:
   std::vector<std::pair<std::string, Compute>> fields_;
 };
-
-// ---- Callback operations ----
-
-// A callback operation of a model, called with the elements of a "callback"
-// effect's `arguments` (the model itself is bound in). Its result, if any,
-// is ignored by hosts.
-using Callback = std::function<void(std::span<const Value> arguments)>;
-// A model's callback operations by exported name ("select-tab", ...).
-using Callbacks = std::map<std::string, Callback, std::less<>>;
 
 }  // namespace qz::protocol
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "common/testing/scoped_env.h"
+#include "testing/scoped_env.h"
 
 namespace qz::assets {
 

@@ -1,7 +1,5 @@
 // The assets operations as a host reaches them: JSON requests and responses.
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "assets/app_table.h"
@@ -9,6 +7,7 @@
 #include "host/session.h"
 #include "qz/assets.h"
 #include "qz/build_settings.h"
+#include "testing/host_script.h"
 
 namespace qz::assets {
 namespace {
@@ -23,16 +22,9 @@ struct Case {
 std::string s(std::string_view v) { return std::string(v); }
 const detail::AppRow& row(const char* key) { return detail::app_table().apps.at(key); }
 
-// The response without its echoed id, as compact JSON.
-std::string without_id(const std::string& response) {
-  nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(response);
-  parsed.erase("id");
-  return parsed.dump();
-}
-
 void expect_responses(std::initializer_list<Case> cases) {
   host::Session session;
-  for (const Case& c : cases) EXPECT_EQ(without_id(session.call(c.request)), c.response) << c.request;
+  for (const Case& c : cases) EXPECT_EQ(testing::answer(session, c.request), c.response) << c.request;
 }
 
 TEST_F(AssetsHostTest, TextsInSpanish) {

@@ -58,7 +58,7 @@ TEST(DorvBoard, ColumnTableListsEveryCellOnce) {
       std::vector<int> seen(static_cast<size_t>(n * n * gps * (gps + 1) / 2 + 1), 0);
       for (size_t c = 0; c < columns.size(); ++c) {
         // Column c + 1 reaches down through every row group whose width covers it.
-        EXPECT_EQ(columns[c].size(), (gps - c / n) * n);
+        EXPECT_EQ(columns[c].size(), (static_cast<size_t>(gps) - c / static_cast<size_t>(n)) * static_cast<size_t>(n));
         for (size_t r = 0; r < columns[c].size(); ++r) {
           int index = columns[c][r];
           EXPECT_EQ(index, rows[r].first + static_cast<int>(c));

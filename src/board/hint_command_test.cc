@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "common/testing/run_command.h"
+#include "testing/run_command.h"
 
 namespace {
 

@@ -57,7 +57,7 @@ class Solution {
 enum class Style { any_mark, false_only, short_string };
 
 std::string draw_board(const Solution& solution, Style style, std::mt19937& rng) {
-  unsigned density = 5 + rng() % 90;  // percent of cells marked
+  auto density = static_cast<unsigned>(5 + rng() % 90);  // percent of cells marked
   std::string cells;
   for (size_t k = 0; k < solution.size(); ++k) {
     bool marked = rng() % 100 < density && (style != Style::false_only || !solution.at(k));

@@ -28,7 +28,7 @@ void open_only(std::string& s, int n, int row, std::vector<int> open) {
     if (std::find(open.begin(), open.end(), c) == open.end()) s.at(static_cast<size_t>(row * 2 * n + c)) = 'X';
 }
 
-struct Case {
+struct TechniqueCase {
   const char* name;
   int titles, n;
   std::string cells;
@@ -42,7 +42,7 @@ std::string three_open(int n, std::vector<std::vector<int>> rows) {
   return s;
 }
 
-std::vector<Case> cases() {
+std::vector<TechniqueCase> cases() {
   std::string dots(48, '.');
   dots[1] = dots[2] = dots[3] = 'X';
   std::string long_board = board(3, 4, {0, 1, 2}) + "XXXXOOOO";
@@ -88,7 +88,7 @@ std::vector<Case> cases() {
 }
 
 TEST(Hints, KnownBoards) {
-  for (const Case& c : cases()) {
+  for (const TechniqueCase& c : cases()) {
     SCOPED_TRACE(c.name);
     std::optional<Hint> hint = suggest_move(c.titles, c.n, c.cells);
     ASSERT_TRUE(hint.has_value());

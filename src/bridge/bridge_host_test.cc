@@ -4,8 +4,8 @@
 
 #include "host/session.h"
 #include "qz/clock.h"
-#include "storage/testing/fixture.h"
-#include "storage/testing/host_script.h"
+#include "testing/fixture.h"
+#include "testing/host_script.h"
 
 namespace qz::scaffold {
 namespace {

@@ -8,7 +8,7 @@
 #include "qz/clock.h"
 #include "qz/error.h"
 #include "qz/scaffold_dorv.h"
-#include "storage/testing/fixture.h"
+#include "testing/fixture.h"
 
 namespace qz::scaffold_dorv {
 namespace {

@@ -54,7 +54,7 @@ Given read_pairs(std::span<const Value> pairs) {
   for (size_t i = 0; i < pairs.size(); i += 2) {
     int k = key_index(pairs[i]);
     if (k < 0) continue;
-    given[k] = i + 1 < pairs.size() ? pairs[i + 1] : Value();
+    given[static_cast<size_t>(k)] = i + 1 < pairs.size() ? pairs[i + 1] : Value();
   }
   for (size_t k = 0; k < given.size(); ++k) {
     const Value& v = given[k].value_or(Value());

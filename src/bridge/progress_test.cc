@@ -9,7 +9,7 @@
 #include "qz/error.h"
 #include "qz/scaffold.h"
 #include "qz/scaffold_dorv.h"
-#include "storage/testing/fixture.h"
+#include "testing/fixture.h"
 
 namespace qz::scaffold {
 namespace {

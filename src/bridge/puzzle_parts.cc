@@ -3,6 +3,7 @@
 
 #include "bridge/puzzle_parts.h"
 
+#include <cstddef>
 #include <string>
 
 #include "qz/clock.h"
@@ -17,7 +18,8 @@ db::Row default_progress() {
 
 void set_progress(Record& record, const db::Row& row, size_t first) {
   bool stored = !row.at(first).is_absent();
-  db::Row progress = stored ? db::Row(row.begin() + first + 1, row.begin() + first + 7) : default_progress();
+  auto at = row.begin() + static_cast<std::ptrdiff_t>(first);
+  db::Row progress = stored ? db::Row(at + 1, at + 7) : default_progress();
   if (stored) progress[5] = Value(is_one(progress[5]));
   for (size_t i = 0; i < 6; ++i) record.set(kProgressKeys[i], progress[i]);
 }

@@ -8,7 +8,7 @@
 #include "qz/db_sql_catalog.h"
 #include "qz/error.h"
 #include "qz/scaffold.h"
-#include "storage/testing/fixture.h"
+#include "testing/fixture.h"
 
 namespace qz::db_sql {
 namespace {

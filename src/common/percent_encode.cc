@@ -16,7 +16,8 @@ std::string percent_encode(std::string_view text, Slash slash) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
-  for (unsigned char c : text) {
+  for (char byte : text) {
+    auto c = static_cast<unsigned char>(byte);
     if (is_unreserved(c) || (slash == Slash::keep && c == '/')) {
       out += static_cast<char>(c);
     } else {

@@ -3,6 +3,7 @@
 #include "qz/value.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cmath>
 #include <ostream>
 
@@ -36,8 +37,8 @@ Record& Record::set(std::string_view name, Value value) {
   for (size_t i = 0; i < names_.size(); ++i) {
     if (names_[i] == name) {
       if (value.is_absent()) {
-        names_.erase(names_.begin() + i);
-        values_.erase(values_.begin() + i);
+        names_.erase(names_.begin() + static_cast<std::ptrdiff_t>(i));
+        values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(i));
       } else {
         values_[i] = std::move(value);
       }
@@ -167,7 +168,7 @@ Value key_path(const Value& value, std::span<const Value> keys) {
     } else if (at->is_list() && key.is_int()) {
       const List& list = at->as_list();
       int64_t pos = key.as_int();
-      at = (pos >= 1 && pos <= static_cast<int64_t>(list.size())) ? &list[pos - 1] : nullptr;
+      at = (pos >= 1 && pos <= static_cast<int64_t>(list.size())) ? &list[static_cast<size_t>(pos - 1)] : nullptr;
     } else {
       at = nullptr;
     }

@@ -17,6 +17,7 @@ const Registry& registry() {
     register_board_ops(r);
     register_assets_ops(r);
     register_manifest_ops(r);
+    register_session_ops(r);
     return r;
   }();
   return instance;

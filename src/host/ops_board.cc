@@ -11,16 +11,85 @@
 
 #include "board/board_values.h"
 #include "host/json.h"
-#include "host/registry.h"
+#include "host/binder.h"
 #include "qz/dorv_board.h"
 #include "qz/dorv_board_hints.h"
 #include "qz/error.h"
 
 namespace qz::host {
-namespace {
 
 namespace board = qz::dorv_board;
 namespace hints = qz::dorv_board_hints;
+using board::detail::BandKey;
+
+// The title count of groups-per-side and its kin, whose checks are
+// assertions. A value that is not an integer is named in its JSON form, so
+// that 3.0 or "3" is not mistaken for 3.
+struct TitleCount {
+  int64_t value;
+};
+
+template <>
+struct ArgReader<TitleCount> {
+  using Stored = TitleCount;
+  static Stored read(Args& a, size_t i, std::string_view name) {
+    const Value& v = a.required(i, name);
+    if (!v.is_int()) throw Error("invalid title count: " + to_json(v).dump());
+    return {v.as_int()};
+  }
+  static Stored pass(Stored s) { return s; }
+};
+
+// Board values read from their host form, their errors prefixed by the
+// argument ("OP: argument row table ...").
+template <typename T, T (*Parse)(const Value&, std::string_view)>
+struct Parsed {
+  using Stored = T;
+  static Stored read(Args& a, size_t i, std::string_view name) { return Parse(a.required(i, name), a.prefix(name)); }
+  static const Stored& pass(const Stored& s) { return s; }
+};
+
+template <>
+struct ArgReader<board::RowTable> : Parsed<board::RowTable, board::detail::row_table_from> {};
+template <>
+struct ArgReader<board::ColumnTable> : Parsed<board::ColumnTable, board::detail::column_table_from> {};
+template <>
+struct ArgReader<board::CellCoordinate> : Parsed<board::CellCoordinate, board::detail::cell_from> {};
+template <>
+struct ArgReader<std::vector<int64_t>> : Parsed<std::vector<int64_t>, board::detail::integers_from> {};
+template <>
+struct ArgReader<BandKey> : Parsed<BandKey, board::detail::band_from> {};
+
+// Board results in their host form.
+template <typename T>
+struct BoardValue {
+  static Value write(const T& v) { return board::detail::to_value(v); }
+};
+template <>
+struct ResultWriter<board::RowTable> : BoardValue<board::RowTable> {};
+template <>
+struct ResultWriter<board::ColumnTable> : BoardValue<board::ColumnTable> {};
+template <>
+struct ResultWriter<board::ItemCoordinate> : BoardValue<board::ItemCoordinate> {};
+template <>
+struct ResultWriter<hints::Hint> : BoardValue<hints::Hint> {};
+template <>
+struct ResultWriter<board::RowColumn> {
+  static Value write(const board::RowColumn& rc) { return List{rc.row, rc.column}; }
+};
+
+// A board's cells: a cell text or a list of "X", "O", "_".
+template <>
+struct ArgReader<hints::Cells> {
+  using Stored = std::string;
+  static Stored read(Args& a, size_t i, std::string_view name) {
+    return board::detail::cells_from(a.required(i, name), a.prefix(name));
+  }
+  static hints::Cells pass(const Stored& s) { return hints::Cells(s); }
+};
+
+namespace {
+
 using board::detail::to_value;
 
 template <typename T>
@@ -29,15 +98,6 @@ Value or_null(const std::optional<T>& v) {
 }
 
 Value hint_value(const std::optional<hints::Hint>& hint) { return hint ? to_value(*hint) : Value(); }
-
-// The title count of groups-per-side, whose checks are assertions. A value
-// that is not an integer is named in its JSON form, so that 3.0 or "3" is not
-// mistaken for 3.
-int64_t title_count(Args& a, size_t i) {
-  const Value& v = a.required(i, "title count");
-  if (!v.is_int()) throw Error("invalid title count: " + to_json(v).dump());
-  return v.as_int();
-}
 
 // gps and n for the building blocks that take them as plain ints: gps must
 // have letters and n at most kMaxItems items (below 1 means no cells).
@@ -105,24 +165,17 @@ Value letters_value(std::string_view letters) {
 }
 
 void add_board_ops(Registry& r) {
-  r.add("dorv-board.groups-per-side", [](Args& a) -> Value { return board::groups_per_side(title_count(a, 0)); });
-  r.add("dorv-board.row-letters",
-        [](Args& a) -> Value { return letters_value(board::row_letters(a.integer(0, "gps"))); });
-  r.add("dorv-board.column-letters",
-        [](Args& a) -> Value { return letters_value(board::column_letters(a.integer(0, "gps"))); });
-  r.add("dorv-board.cell-indices-for-rows", [](Args& a) -> Value {
-    int64_t gps = a.integer(0, "gps"), n = a.integer(1, "n");
-    return to_value(board::cell_indices_for_rows(gps, n));
-  });
-  r.add("dorv-board.cell-indices-for-columns", [](Args& a) -> Value {
-    int64_t gps = a.integer(0, "gps"), n = a.integer(1, "n");
-    return to_value(board::cell_indices_for_columns(gps, n));
-  });
+  using board::RowTable;
+  r.bind("dorv-board.groups-per-side", [](TitleCount t) { return board::groups_per_side(t.value); }, "title count");
+  r.bind("dorv-board.row-letters", [](int64_t gps) { return letters_value(board::row_letters(gps)); }, "gps");
+  r.bind("dorv-board.column-letters", [](int64_t gps) { return letters_value(board::column_letters(gps)); }, "gps");
+  r.bind("dorv-board.cell-indices-for-rows", board::cell_indices_for_rows, "gps", "n");
+  r.bind("dorv-board.cell-indices-for-columns", board::cell_indices_for_columns, "gps", "n");
+  // The letters are checked before the numbers.
   r.add("dorv-board.encode-offset", [](Args& a) -> Value {
     std::string letters = board::detail::letters_from(a.required(1, "letters"), a.prefix("letters"));
     int64_t offset = a.integer(0, "offset"), n = a.integer(2, "n");
-    std::optional<board::ItemCoordinate> item = board::encode_offset(offset, letters, n);
-    return item ? to_value(*item) : Value();
+    return bind_detail::to_result(a.session(), board::encode_offset(offset, letters, n));
   });
   r.add("dorv-board.decode-offset", [](Args& a) -> Value {
     char letter = board::detail::letter_from(a.required(0, "letter"), a.prefix("letter"));
@@ -130,24 +183,12 @@ void add_board_ops(Registry& r) {
     int64_t number = a.integer(1, "number"), n = a.integer(3, "n");
     return or_null(board::decode_offset(letter, number, letters, n));
   });
-  r.add("dorv-board.index->row-column", [](Args& a) -> Value {
-    board::RowTable rows = rows_at(a, 0);
-    int64_t index = a.integer(1, "cell index");
-    std::optional<board::RowColumn> rc = board::index_to_row_column(rows, index);
-    return rc ? Value(List{rc->row, rc->column}) : Value();
-  });
-  r.add("dorv-board.coordinates->index", [](Args& a) -> Value {
-    board::CellCoordinate cell = board::detail::cell_from(a.required(0, "cell coordinate"), a.prefix("cell coordinate"));
-    int64_t gps = a.integer(1, "gps"), n = a.integer(2, "n");
-    board::RowTable rows = rows_at(a, 3);
-    return or_null(board::coordinates_to_index(cell, gps, n, rows));
-  });
-  r.add("dorv-board.solution-coordinates", [](Args& a) -> Value {
-    std::vector<int64_t> solution = board::detail::integers_from(a.required(0, "solution"), a.prefix("solution"));
-    int64_t titles = title_count(a, 1), n = a.integer(2, "subtitle count");
-    std::vector<std::string> texts = board::solution_coordinates(solution, titles, n);
-    return List(texts.begin(), texts.end());
-  });
+  r.bind("dorv-board.index->row-column", board::index_to_row_column, "row table", "cell index");
+  r.bind("dorv-board.coordinates->index", board::coordinates_to_index, "cell coordinate", "gps", "n", "row table");
+  r.bind("dorv-board.solution-coordinates",
+         [](std::span<const int64_t> solution, TitleCount titles, int64_t n) {
+           return board::solution_coordinates(solution, titles.value, n);
+         }, "solution", "title count", "subtitle count");
 }
 
 using Technique = std::optional<hints::Hint> (*)(int64_t, int64_t, const board::RowTable&, const board::ColumnTable&,
@@ -175,34 +216,16 @@ Value locked_set_value(const std::optional<hints::LockedSet>& set) {
 }
 
 void add_hint_ops(Registry& r) {
-  r.add("dorv-board-hints.suggest-move", [](Args& a) -> Value {
-    int64_t titles = title_count(a, 0);
-    int64_t n = a.integer(1, "subtitle count");
-    const std::string& cells = a.text(2, "cell string");
-    return hint_value(hints::suggest_move(titles, n, cells));
-  });
-  r.add("dorv-board-hints.find-hint", [](Args& a) -> Value {
-    int64_t gps = a.integer(0, "gps"), n = a.integer(1, "n");
-    std::string cells = cells_at(a, 2);
-    return hint_value(hints::find_hint(gps, n, hints::Cells(cells)));
-  });
-  for (const NamedTechnique& t : kTechniques) {
-    r.add(t.name, [run = t.run](Args& a) -> Value {
-      int64_t gps = a.integer(0, "gps"), n = a.integer(1, "n");
-      board::RowTable rows = rows_at(a, 2);
-      board::ColumnTable columns = columns_at(a, 3);
-      std::string cells = cells_at(a, 4);
-      return hint_value(run(gps, n, rows, columns, hints::Cells(cells)));
-    });
-  }
+  r.bind("dorv-board-hints.suggest-move",
+         [](TitleCount titles, int64_t n, std::string_view cells) { return hints::suggest_move(titles.value, n, cells); },
+         "title count", "subtitle count", "cell string");
+  r.bind("dorv-board-hints.find-hint", hints::find_hint, "gps", "n", "cells");
+  for (const NamedTechnique& t : kTechniques) r.add(t.name, bound(t.run, "gps", "n", "row table", "column table", "cells"));
   // The whole transposition check is the transposition technique itself.
-  r.add("dorv-board-hints.check-transposition", [](Args& a) -> Value {
-    board::RowTable rows = rows_at(a, 0);
-    board::ColumnTable columns = columns_at(a, 1);
-    int64_t gps = a.integer(2, "gps"), n = a.integer(3, "n");
-    std::string cells = cells_at(a, 4);
-    return hint_value(hints::transposition(gps, n, rows, columns, hints::Cells(cells)));
-  });
+  r.bind("dorv-board-hints.check-transposition",
+         [](const board::RowTable& rows, const board::ColumnTable& columns, int64_t gps, int64_t n,
+            const hints::Cells& cells) { return hints::transposition(gps, n, rows, columns, cells); },
+         "row table", "column table", "gps", "n", "cells");
   r.add("dorv-board-hints.scan-axis", [](Args& a) -> Value {
     board::ColumnTable lines = board::detail::column_table_from(a.required(0, "lines"), a.prefix("lines"));
     std::string letters = board::detail::letters_from(a.required(1, "letters"), a.prefix("letters"));
@@ -246,20 +269,17 @@ void add_hint_ops(Registry& r) {
     for (const hints::Band& band : board.bands()) out.push_back(to_value(band));
     return out;
   });
-  r.add("dorv-board-hints.remaining", [](Args& a) -> Value {
-    board::detail::BandKey key = band_key_at(a, 0, "band");
-    int64_t line = a.integer(1, "line");
-    std::string cells = cells_at(a, 2);
+  r.bind("dorv-board-hints.remaining", [](const BandKey& key, int64_t line, const hints::Cells& cells) -> Value {
     if (key.n < 1) return Value();  // a board without cells
     HostBoard board(key.gps, key.n);
     const hints::Band& band = board.band(key);
     if (line < 1 || line > band.total) return Value();
-    std::optional<hints::SlotSet> rem = hints::remaining(band, static_cast<int>(line), hints::Cells(cells));
+    std::optional<hints::SlotSet> rem = hints::remaining(band, static_cast<int>(line), cells);
     if (!rem) return Value();
     std::vector<int> slots = rem->to_vector();
     // The option list and the option set, the set as its ascending list.
     return List{List(slots.begin(), slots.end()), List(slots.begin(), slots.end())};
-  });
+  }, "band", "line", "cells");
   // The checks that need nothing but the band and the cells.
   using BandCheck = std::optional<hints::Hint> (*)(const hints::Band&, const hints::Cells&);
   const std::pair<const char*, BandCheck> band_checks[] = {
@@ -267,13 +287,11 @@ void add_hint_ops(Registry& r) {
       {"dorv-board-hints.check-pseudo-pair", hints::check_pseudo_pair},
   };
   for (const auto& [name, check] : band_checks) {
-    r.add(name, [check = check](Args& a) -> Value {
-      board::detail::BandKey key = band_key_at(a, 0, "band");
-      std::string cells = cells_at(a, 1);
+    r.add(name, bound([check = check](const BandKey& key, const hints::Cells& cells) -> Value {
       if (key.n < 1) return Value();  // a board without cells
       HostBoard board(key.gps, key.n);
-      return hint_value(check(board.band(key), hints::Cells(cells)));
-    });
+      return hint_value(check(board.band(key), cells));
+    }, "band", "cells"));
   }
   r.add("dorv-board-hints.check-cross-elim", [](Args& a) -> Value {
     board::detail::BandKey key = band_on_board(a, 0, "band", 1, 2, 3);
@@ -319,12 +337,7 @@ void add_hint_ops(Registry& r) {
         board::detail::block_options_from(a.required(0, "block options"), n, a.prefix("block options"));
     return locked_set_value(hints::find_locked_quad(options, static_cast<int>(n)));
   });
-  r.add("dorv-board-hints.slots-union", [](Args& a) -> Value {
-    std::vector<int64_t> first = board::detail::integers_from(a.required(0, "list a"), a.prefix("list a"));
-    std::vector<int64_t> second = board::detail::integers_from(a.required(1, "list b"), a.prefix("list b"));
-    std::vector<int64_t> out = hints::slots_union(first, second);
-    return List(out.begin(), out.end());
-  });
+  r.bind("dorv-board-hints.slots-union", hints::slots_union, "list a", "list b");
 }
 
 }  // namespace

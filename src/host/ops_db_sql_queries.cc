@@ -4,127 +4,54 @@
 // by db-sql.new. A reader of several values answers them as a list (nothing
 // when there is no row); a list query answers the list of all its rows.
 
-#include <initializer_list>
-#include <optional>
-#include <string>
-#include <utility>
-
-#include "host/registry.h"
+#include "host/binder.h"
 #include "qz/db_sql_catalog.h"
 #include "qz/db_sql_states.h"
 
 namespace qz::host {
 namespace {
 
-using db_sql::DbSql;
-
-Value to_value(Value v) { return v; }
-Value to_value(bool b) { return Value(b); }
-Value to_value(int64_t i) { return Value(i); }
-Value to_value(std::optional<bool> b) { return Value(b); }
-Value to_value(std::optional<db::Row> row) { return row ? Value(List(std::move(*row))) : Value(); }
-Value to_value(db::Rows rows) {
-  List out;
-  while (auto row = rows.next()) out.emplace_back(std::move(*row));
-  return out;
-}
-
-std::shared_ptr<DbSql> query(Args& a) { return a.handle<DbSql>(0, "db-sql"); }
-
-// An operation over (query layer, integer NAME).
-template <typename F>
-Operation by_integer(std::string_view name, F read) {
-  return [name, read](Args& a) -> Value {
-    std::shared_ptr<DbSql> q = query(a);
-    return to_value(read(*q, a.integer(1, name)));
-  };
-}
-
-// An operation over (query layer, optional text NAME).
-template <typename F>
-Operation by_optional_text(std::string_view name, F read) {
-  return [name, read](Args& a) -> Value {
-    std::shared_ptr<DbSql> q = query(a);
-    std::optional<std::string> text = a.optional_text(1, name);
-    return to_value(read(*q, text ? std::optional<std::string_view>(*text) : std::nullopt));
-  };
-}
-
-// A db-sql operation by its name within the module.
-struct Reader {
-  const char* name;
-  Operation op;
-};
-
-void add_readers(Registry& r, std::initializer_list<Reader> readers) {
-  for (const Reader& reader : readers) r.add(std::string("db-sql.") + reader.name, reader.op);
-}
+using namespace db_sql;
 
 void register_catalog_ops(Registry& r) {
-  add_readers(r, {
-      {"puzzle-quib-title", by_integer("puzzle-id", db_sql::puzzle_quib_title)},
-      {"puzzle-title", by_integer("puzzle-id", db_sql::puzzle_title)},
-      {"puzzle-size", by_integer("puzzle-id", db_sql::puzzle_size)},
-      {"puzzle-expert-time", by_integer("puzzle-id", db_sql::puzzle_expert_time)},
-      {"puzzle-artwork", by_integer("puzzle-id", db_sql::puzzle_artwork)},
-      {"puzzle-story", by_integer("puzzle-id", db_sql::puzzle_story)},
-      {"puzzle-details-quote-text", by_integer("puzzle-id", db_sql::puzzle_details_quote_text)},
-      {"puzzle-details-grid-quote", by_integer("puzzle-id", db_sql::puzzle_details_grid_quote)},
-      {"publisher-name", by_integer("publisher-id", db_sql::publisher_name)},
-      {"puzzles-dorv-library", by_optional_text("unlimited-key", db_sql::puzzles_dorv_library)},
-      {"puzzles-dorv-unlimited", by_optional_text("unlimited-key", db_sql::puzzles_dorv_unlimited)},
-  });
-
-  using ListQuery = db::Rows (*)(const DbSql&, std::string_view);
-  const std::pair<const char*, ListQuery> quib_lists[] = {
-      {"puzzles-quib-by-difficulty", db_sql::puzzles_quib_by_difficulty},
-      {"puzzles-quib-by-publisher", db_sql::puzzles_quib_by_publisher},
-  };
-  for (const auto& entry : quib_lists) {
-    ListQuery list = entry.second;
-    r.add(std::string("db-sql.") + entry.first, [list](Args& a) -> Value {
-      std::shared_ptr<DbSql> q = query(a);
-      return to_value(list(*q, a.text(1, "language-pattern")));
-    });
-  }
-  r.add("db-sql.puzzle-item", [](Args& a) -> Value {
-    std::shared_ptr<DbSql> q = query(a);
-    const std::string& app = a.text(1, "app");
-    return to_value(db_sql::puzzle_item(*q, app, a.integer(2, "puzzle-id")));
-  });
+  r.bind("db-sql.puzzle-quib-title", puzzle_quib_title, "db-sql", "puzzle-id");
+  r.bind("db-sql.puzzle-title", puzzle_title, "db-sql", "puzzle-id");
+  r.bind("db-sql.puzzle-size", puzzle_size, "db-sql", "puzzle-id");
+  r.bind("db-sql.puzzle-expert-time", puzzle_expert_time, "db-sql", "puzzle-id");
+  r.bind("db-sql.puzzle-artwork", puzzle_artwork, "db-sql", "puzzle-id");
+  r.bind("db-sql.puzzle-story", puzzle_story, "db-sql", "puzzle-id");
+  r.bind("db-sql.puzzle-details-quote-text", puzzle_details_quote_text, "db-sql", "puzzle-id");
+  r.bind("db-sql.puzzle-details-grid-quote", puzzle_details_grid_quote, "db-sql", "puzzle-id");
+  r.bind("db-sql.publisher-name", publisher_name, "db-sql", "publisher-id");
+  r.bind("db-sql.puzzles-dorv-library", puzzles_dorv_library, "db-sql", "unlimited-key");
+  r.bind("db-sql.puzzles-dorv-unlimited", puzzles_dorv_unlimited, "db-sql", "unlimited-key");
+  r.bind("db-sql.puzzles-quib-by-difficulty", puzzles_quib_by_difficulty, "db-sql", "language-pattern");
+  r.bind("db-sql.puzzles-quib-by-publisher", puzzles_quib_by_publisher, "db-sql", "language-pattern");
+  r.bind("db-sql.puzzle-item", puzzle_item, "db-sql", "app", "puzzle-id");
 }
 
 void register_state_ops(Registry& r) {
-  add_readers(r, {
-      {"puzzle-state-assert-solved", by_integer("puzzle-id", db_sql::puzzle_state_assert_solved)},
-      {"puzzle-state-hints-taken", by_integer("puzzle-id", db_sql::puzzle_state_hints_taken)},
-      {"puzzle-state-time-taken", by_integer("puzzle-id", db_sql::puzzle_state_time_taken)},
-      {"puzzle-state-hints-and-award", by_integer("puzzle-id", db_sql::puzzle_state_hints_and_award)},
-      {"puzzle-state-hints-time-award-and-expert-time",
-       by_integer("puzzle-id", db_sql::puzzle_state_hints_time_award_and_expert_time)},
-      {"puzzle-state-exists?", by_integer("puzzle-id", db_sql::puzzle_state_exists)},
-      {"puzzle-state-repeated-story?", by_integer("puzzle-id", db_sql::puzzle_state_repeated_story)},
-      {"puzzle-states-award-count", by_integer("award", db_sql::puzzle_states_award_count)},
-      {"puzzle-state-hidden-state", by_integer("puzzle-id", db_sql::puzzle_state_hidden_state)},
-      {"puzzle-state-clear", by_integer("puzzle-id", db_sql::puzzle_state_clear)},
-  });
-
-  r.add("db-sql.puzzle-states-more-puzzles", [](Args& a) -> Value {
-    return to_value(db_sql::puzzle_states_more_puzzles(*query(a)));
-  });
+  r.bind("db-sql.puzzle-state-assert-solved", puzzle_state_assert_solved, "db-sql", "puzzle-id");
+  r.bind("db-sql.puzzle-state-hints-taken", puzzle_state_hints_taken, "db-sql", "puzzle-id");
+  r.bind("db-sql.puzzle-state-time-taken", puzzle_state_time_taken, "db-sql", "puzzle-id");
+  r.bind("db-sql.puzzle-state-hints-and-award", puzzle_state_hints_and_award, "db-sql", "puzzle-id");
+  r.bind("db-sql.puzzle-state-hints-time-award-and-expert-time", puzzle_state_hints_time_award_and_expert_time,
+         "db-sql", "puzzle-id");
+  r.bind("db-sql.puzzle-state-exists?", puzzle_state_exists, "db-sql", "puzzle-id");
+  r.bind("db-sql.puzzle-state-repeated-story?", puzzle_state_repeated_story, "db-sql", "puzzle-id");
+  r.bind("db-sql.puzzle-states-award-count", puzzle_states_award_count, "db-sql", "award");
+  r.bind("db-sql.puzzle-state-hidden-state", puzzle_state_hidden_state, "db-sql", "puzzle-id");
+  r.bind("db-sql.puzzle-state-clear", puzzle_state_clear, "db-sql", "puzzle-id");
+  r.bind("db-sql.puzzle-states-more-puzzles", puzzle_states_more_puzzles, "db-sql");
+  // The time, when given, must be a number; it is stored as given.
   r.add("db-sql.puzzle-state-hide", [](Args& a) -> Value {
-    std::shared_ptr<DbSql> q = query(a);
+    auto q = a.handle<DbSql>(0, "db-sql");
     int64_t id = a.integer(1, "puzzle-id");
     if (!a.at(2).is_absent()) a.number(2, "time");
-    db_sql::puzzle_state_hide(*q, id, a.at(2));
+    puzzle_state_hide(*q, id, a.at(2));
     return Value();
   });
-  r.add("db-sql.puzzle-state-unhide-with-time", [](Args& a) -> Value {
-    std::shared_ptr<DbSql> q = query(a);
-    int64_t id = a.integer(1, "puzzle-id");
-    db_sql::puzzle_state_unhide_with_time(*q, id, a.number(2, "time-taken"));
-    return Value();
-  });
+  r.bind("db-sql.puzzle-state-unhide-with-time", puzzle_state_unhide_with_time, "db-sql", "puzzle-id", "time-taken");
 }
 
 }  // namespace

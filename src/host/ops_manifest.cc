@@ -3,33 +3,27 @@
 // The manifest object crosses as a plain record ({content, parsed-content});
 // diff and replace take it back in that form and trust only its content.
 
-#include "host/registry.h"
+#include "host/binder.h"
 #include "qz/manifest.h"
 
 namespace qz::host {
-namespace {
 
-manifest::Manifest manifest_arg(Args& a) {
-  return manifest::from_record(a.record(0, "manifest"), a.prefix("manifest"));
-}
-
-}  // namespace
+// A manifest argument: its record, parsed again from its content.
+template <>
+struct ArgReader<manifest::Manifest> {
+  using Stored = manifest::Manifest;
+  static Stored read(Args& a, size_t i, std::string_view name) {
+    return manifest::from_record(a.record(i, name), a.prefix(name));
+  }
+  static const Stored& pass(const Stored& s) { return s; }
+};
 
 void register_manifest_ops(Registry& r) {
-  r.add("manifest.file", [](Args& a) -> Value {
-    a.record(0, "manifest");
-    return manifest::file_name();
-  });
-  r.add("manifest.new", [](Args& a) -> Value {
-    return manifest::to_record(manifest::make(a.text(0, "content")));
-  });
-  r.add("manifest.diff", [](Args& a) -> Value {
-    return manifest::to_record(manifest::diff(manifest_arg(a)));
-  });
-  r.add("manifest.replace", [](Args& a) -> Value {
-    manifest::replace(manifest_arg(a));
-    return Value();
-  });
+  using manifest::Manifest;
+  r.bind("manifest.file", [](const Record&) { return manifest::file_name(); }, "manifest");
+  r.bind("manifest.new", manifest::make, "content");
+  r.bind("manifest.diff", [](const Manifest& m) { return manifest::diff(m); }, "manifest");
+  r.bind("manifest.replace", manifest::replace, "manifest");
 }
 
 }  // namespace qz::host

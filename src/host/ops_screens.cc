@@ -6,129 +6,78 @@
 // carries out a "callback" effect: the handle, then the effect's arguments.
 // `item` takes its key path as the arguments after the indices.
 
-#include "host/registry.h"
+#include "host/binder.h"
 #include "qz/congrats.h"
-#include "qz/db.h"
 #include "qz/gameplay.h"
 #include "qz/hint.h"
 #include "qz/theme.h"
 
 namespace qz::host {
+
+QZ_HANDLE_KIND(gameplay::Model, "gameplay model");
+QZ_HANDLE_KIND(hint::Model, "hint model");
+QZ_HANDLE_KIND(congrats::Model, "congrats model");
+QZ_HANDLE_KIND(theme::Model, "theme model");
+
 namespace {
 
-std::shared_ptr<db::Database> database(Args& a) { return a.handle<db::Database>(0, "db"); }
-
-Value optional_id(std::optional<int64_t> id) { return id ? Value(*id) : Value(); }
-
 void register_gameplay(Registry& r) {
-  using gameplay::Model;
-  auto model = [](Args& a) { return a.handle<Model>(0, "model"); };
-  r.add("gameplay.new", [](Args& a) -> Value {
-    return a.session().open(gameplay::make(database(a), a.optional_integer(1, "puzzle-id")), "gameplay model");
-  });
-  r.add("gameplay.set-puzzle", [model](Args& a) -> Value {
-    gameplay::set_puzzle(*model(a), a.integer(1, "puzzle-id"));
+  using namespace gameplay;
+  r.bind("gameplay.new", make, "db", "puzzle-id");
+  // Answers the model itself, as the handle it was given.
+  r.add("gameplay.set-puzzle", [](Args& a) -> Value {
+    auto m = a.handle<Model>(0, "model");
+    set_puzzle(*m, a.integer(1, "puzzle-id"));
     return a.at(0);
   });
-  r.add("gameplay.puzzle", [model](Args& a) -> Value { return optional_id(gameplay::puzzle(*model(a))); });
-  r.add("gameplay.title", [model](Args& a) -> Value { return gameplay::title(*model(a)); });
-  r.add("gameplay.initial-clue-list-message",
-        [model](Args& a) -> Value { return gameplay::initial_clue_list_message(*model(a)); });
-  r.add("gameplay.grid-quote", [model](Args& a) -> Value { return gameplay::grid_quote(*model(a)); });
-  r.add("gameplay.guide-title-bar-button",
-        [model](Args& a) -> Value { return gameplay::guide_title_bar_button(*model(a)); });
-  r.add("gameplay.no-board-hint-dialog",
-        [model](Args& a) -> Value { return gameplay::no_board_hint_dialog(*model(a)); });
-  r.add("gameplay.show-story", [model](Args& a) -> Value {
-    gameplay::show_story(*model(a));
-    return Value();
-  });
-  r.add("gameplay.set-show-story-on-launch", [model](Args& a) -> Value {
-    auto m = model(a);
-    gameplay::set_show_story_on_launch(*m, a.boolean(1, "show"));
-    return Value();
-  });
-  r.add("gameplay.on-show", [model](Args& a) -> Value {
-    gameplay::on_show(*model(a));
-    return Value();
-  });
-  r.add("gameplay.dequeue-pending-effect",
-        [model](Args& a) -> Value { return gameplay::dequeue_pending_effect(*model(a)); });
+  r.bind("gameplay.puzzle", puzzle, "model");
+  r.bind("gameplay.title", title, "model");
+  r.bind("gameplay.initial-clue-list-message", initial_clue_list_message, "model");
+  r.bind("gameplay.grid-quote", grid_quote, "model");
+  r.bind("gameplay.guide-title-bar-button", guide_title_bar_button, "model");
+  r.bind("gameplay.no-board-hint-dialog", no_board_hint_dialog, "model");
+  r.bind("gameplay.show-story", show_story, "model");
+  r.bind("gameplay.set-show-story-on-launch", set_show_story_on_launch, "model", "show");
+  r.bind("gameplay.on-show", on_show, "model");
+  r.bind("gameplay.dequeue-pending-effect", dequeue_pending_effect, "model");
 }
 
 void register_hint(Registry& r) {
-  using hint::Model;
-  auto model = [](Args& a) { return a.handle<Model>(0, "model"); };
-  r.add("hint.new", [](Args& a) -> Value {
-    return a.session().open(hint::make(database(a), a.optional_integer(1, "puzzle-id")), "hint model");
-  });
-  r.add("hint.set-puzzle", [model](Args& a) -> Value {
-    hint::set_puzzle(*model(a), a.integer(1, "puzzle-id"));
-    return Value();
-  });
-  r.add("hint.count-items", [model](Args& a) -> Value { return hint::count_items(*model(a)); });
-  r.add("hint.item", [model](Args& a) -> Value {
-    auto m = model(a);
-    return hint::item(*m, a.integer(1, "index"), a.rest(2));
-  });
+  using namespace hint;
+  r.bind("hint.new", make, "db", "puzzle-id");
+  r.bind("hint.set-puzzle", set_puzzle, "model", "puzzle-id");
+  r.bind("hint.count-items", count_items, "model");
+  r.bind("hint.item", item, "model", "index", "key");
 }
 
 void register_congrats(Registry& r) {
-  using congrats::Model;
-  auto model = [](Args& a) { return a.handle<Model>(0, "model"); };
-  r.add("congrats.new", [](Args& a) -> Value {
-    auto db = database(a);
-    auto m = congrats::make(db, a.optional_integer(1, "puzzle-id"), a.at(2));
-    return a.session().open(m, "congrats model");
-  });
-  r.add("congrats.set-puzzle", [model](Args& a) -> Value {
-    auto m = model(a);
-    congrats::set_puzzle(*m, a.integer(1, "puzzle-id"), a.at(2));
-    return Value();
-  });
-  r.add("congrats.puzzle-set?", [model](Args& a) -> Value { return congrats::puzzle_set(*model(a)); });
-  r.add("congrats.random-seed", [model](Args& a) -> Value {
-    auto m = model(a);
+  using namespace congrats;
+  r.bind("congrats.new", make, "db", "puzzle-id", "marker");
+  r.bind("congrats.set-puzzle", set_puzzle, "model", "puzzle-id", "marker");
+  r.bind("congrats.puzzle-set?", puzzle_set, "model");
+  // Reads the seed without one, sets it with one.
+  r.add("congrats.random-seed", [](Args& a) -> Value {
+    auto m = a.handle<Model>(0, "model");
     std::optional<int64_t> seed = a.optional_integer(1, "seed");
-    if (!seed) return congrats::random_seed(*m);
-    congrats::set_random_seed(*m, *seed);
+    if (!seed) return random_seed(*m);
+    set_random_seed(*m, *seed);
     return Value();
   });
-  r.add("congrats.count-sections", [model](Args& a) -> Value { return congrats::count_sections(*model(a)); });
-  r.add("congrats.section", [model](Args& a) -> Value {
-    auto m = model(a);
-    return congrats::section(*m, a.integer(1, "section"));
-  });
-  r.add("congrats.item", [model](Args& a) -> Value {
-    auto m = model(a);
-    return congrats::item(*m, a.integer(1, "section"), a.integer(2, "row"), a.rest(3));
-  });
-  r.add("congrats.toggle-zen", [model](Args& a) -> Value {
-    congrats::toggle_zen(*model(a));
-    return Value();
-  });
+  r.bind("congrats.count-sections", count_sections, "model");
+  r.bind("congrats.section", section, "model", "section");
+  r.bind("congrats.item", item, "model", "section", "row", "key");
+  r.bind("congrats.toggle-zen", toggle_zen, "model");
 }
 
 void register_theme(Registry& r) {
-  using theme::Model;
-  auto model = [](Args& a) { return a.handle<Model>(0, "model"); };
-  r.add("theme.new", [](Args& a) -> Value { return a.session().open(theme::make(database(a)), "theme model"); });
-  r.add("theme.title", [model](Args& a) -> Value { return theme::title(*model(a)); });
-  r.add("theme.get", [model](Args& a) -> Value { return theme::get(*model(a)); });
-  r.add("theme.set", [model](Args& a) -> Value {
-    auto m = model(a);
-    theme::set(*m, a.text(1, "variant"));
-    return Value();
-  });
-  r.add("theme.count-items", [model](Args& a) -> Value { return theme::count_items(*model(a)); });
-  r.add("theme.item", [model](Args& a) -> Value {
-    auto m = model(a);
-    return theme::item(*m, a.integer(1, "index"));
-  });
-  r.add("theme.launch-effects", [model](Args& a) -> Value {
-    std::optional<List> effects = theme::launch_effects(*model(a));
-    return effects ? Value(std::move(*effects)) : Value();
-  });
+  using namespace theme;
+  r.bind("theme.new", make, "db");
+  r.bind("theme.title", title, "model");
+  r.bind("theme.get", get, "model");
+  r.bind("theme.set", set, "model", "variant");
+  r.bind("theme.count-items", count_items, "model");
+  r.bind("theme.item", item, "model", "index");
+  r.bind("theme.launch-effects", launch_effects, "model");
 }
 
 }  // namespace

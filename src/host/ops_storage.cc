@@ -1,62 +1,59 @@
 // Host operations of db-path, db and the query layer's setup and settings.
+//
+// db.step and db.steps bind by name when their one statement argument is a
+// record, and by position otherwise; db.free closes the handle with the
+// database. The rest are bound from their signatures.
 
-#include "host/registry.h"
+#include "host/binder.h"
 #include "qz/db.h"
 #include "qz/db_path.h"
 #include "qz/db_sql.h"
 
 namespace qz::host {
+
+// The locations record, as db-path.new makes it.
+template <>
+struct ArgReader<db_path::Locations> {
+  using Stored = db_path::Locations;
+  static Stored read(Args& a, size_t i, std::string_view name) { return db_path::from_record(a.record(i, name)); }
+  static const Stored& pass(const Stored& s) { return s; }
+};
+
 namespace {
 
-Value row_value(const db::Row& row) { return Value(List(row.begin(), row.end())); }
-
-List statement_arguments(const Args& a, size_t from) {
-  std::span<const Value> rest = a.rest(from);
-  return List(rest.begin(), rest.end());
+// The statement's arguments: one record binds by name, else by position.
+template <typename Result>
+Operation statement(Result (*by_position)(db::Database&, std::string_view, const List&),
+                    Result (*by_name)(db::Database&, std::string_view, const Record&)) {
+  return [by_position, by_name](Args& a) -> Value {
+    auto database = a.handle<db::Database>(0, "db");
+    const std::string& sql = a.text(1, "sql");
+    if (a.size() == 3 && a.at(2).is_record()) return bind_detail::to_result(a.session(), by_name(*database, sql, a.at(2).as_record()));
+    std::span<const Value> rest = a.rest(2);
+    return bind_detail::to_result(a.session(), by_position(*database, sql, List(rest.begin(), rest.end())));
+  };
 }
 
 }  // namespace
 
 void register_db_path_ops(Registry& r) {
-  r.add("db-path.new", [](Args&) -> Value { return db_path::to_record(db_path::make()); });
-  r.add("db-path.state", [](Args& a) -> Value {
-    return db_path::from_record(a.record(0, "locations")).state;
-  });
-  r.add("db-path.catalog", [](Args& a) -> Value {
-    return db_path::from_record(a.record(0, "locations")).catalog;
-  });
-  r.add("db-path.details", [](Args& a) -> Value {
-    return db_path::from_record(a.record(0, "locations")).details;
-  });
+  r.bind("db-path.new", db_path::make);
+  r.bind("db-path.state", db_path::state, "locations");
+  r.bind("db-path.catalog", db_path::catalog, "locations");
+  r.bind("db-path.details", db_path::details, "locations");
 }
 
 void register_db_ops(Registry& r) {
-  r.add("db.new", [](Args& a) -> Value { return a.session().open(db::open(a.text(0, "path")), "database"); });
-  r.add("db.step", [](Args& a) -> Value {
-    auto database = a.handle<db::Database>(0, "db");
-    const std::string& sql = a.text(1, "sql");
-    std::optional<db::Row> row;
-    if (a.size() == 3 && a.at(2).is_record())
-      row = db::step(*database, sql, a.at(2).as_record());
-    else
-      row = db::step(*database, sql, statement_arguments(a, 2));
-    return row ? row_value(*row) : Value();
-  });
-  r.add("db.steps", [](Args& a) -> Value {
-    auto database = a.handle<db::Database>(0, "db");
-    const std::string& sql = a.text(1, "sql");
-    db::Rows rows = a.size() == 3 && a.at(2).is_record() ? db::steps(*database, sql, a.at(2).as_record())
-                                                          : db::steps(*database, sql, statement_arguments(a, 2));
-    List out;
-    while (auto row = rows.next()) out.push_back(row_value(*row));
-    return out;
-  });
+  r.bind("db.new", db::open, "path");
+  r.add("db.step", statement<std::optional<db::Row>>(db::step, db::step));
+  r.add("db.steps", statement<db::Rows>(db::steps, db::steps));
   r.add("db.free", [](Args& a) -> Value {
     auto database = a.handle<db::Database>(0, "db");
     std::optional<bool> freed = db::free(*database);
     a.session().close(a.at(0), a.prefix("db"));
     return freed ? Value(*freed) : Value();
   });
+  // The schema name is checked before the table name.
   r.add("db.dump", [](Args& a) -> Value {
     auto database = a.handle<db::Database>(0, "db");
     std::optional<std::string> name = a.optional_text(2, "db-name");
@@ -64,26 +61,18 @@ void register_db_ops(Registry& r) {
     if (name) schema = *name;
     return db::dump(*database, a.text(1, "table-name"), schema);
   });
-  r.add("db.pristine", [](Args& a) -> Value { return a.handle<db::Database>(0, "db")->pristine(); });
+  r.bind("db.pristine", [](const db::Database& db) { return db.pristine(); }, "db");
 }
 
 void register_db_sql_ops(Registry& r) {
-  r.add("db-sql.new", [](Args& a) -> Value {
-    auto database = a.handle<db::Database>(0, "db*");
-    return a.session().open(std::make_shared<db_sql::DbSql>(db_sql::open(database)), "query layer");
-  });
-  r.add("db-sql.award", [](Args&) -> Value {
+  r.bind("db-sql.new", db_sql::open, "db*");
+  r.bind("db-sql.award", [] {
     return Record{{"solved", db_sql::award::solved},
                   {"no-hints", db_sql::award::no_hints},
                   {"expert", db_sql::award::expert}};
   });
-  r.add("db-sql.settings-get", [](Args& a) -> Value {
-    return db_sql::settings_get(*a.handle<db_sql::DbSql>(0, "db-sql"), a.text(1, "key"));
-  });
-  r.add("db-sql.settings-set", [](Args& a) -> Value {
-    db_sql::settings_set(*a.handle<db_sql::DbSql>(0, "db-sql"), a.text(1, "key"), a.at(2));
-    return Value();
-  });
+  r.bind("db-sql.settings-get", db_sql::settings_get, "db-sql", "key");
+  r.bind("db-sql.settings-set", db_sql::settings_set, "db-sql", "key", "value");
 }
 
 }  // namespace qz::host

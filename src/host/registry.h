@@ -6,7 +6,9 @@
 // operations are added by one register_*_ops function in its ops_*.cc file;
 // register_all_ops (modules.cc) calls them all.
 //
-// An operation receives its arguments as Args, whose accessors raise the
+// Most operations are registered with Registry::bind from the C++ function's
+// signature, one line each (host/binder.h tells how). The rest are adapters:
+// an Operation receives its arguments as Args, whose accessors raise the
 // boundary's errors for missing or malformed arguments, and returns one
 // Value: absent for "returns nothing", a List for several results or for the
 // rows of an iterator.
@@ -79,6 +81,11 @@ class Registry {
  public:
   // Adds an operation; a name registered twice is a programming error.
   void add(std::string name, Operation operation);
+  // Adds `function` as operation `name`, its arguments read by its
+  // parameter types under `arg_names` (defined in host/binder.h, which
+  // tells how).
+  template <typename F, typename... Names>
+  void bind(std::string name, F function, Names... arg_names);
   const Operation* find(std::string_view name) const;
   // Every registered name, in order.
   std::vector<std::string> names() const;
@@ -101,6 +108,7 @@ void register_atrium_ops(Registry& r);
 void register_board_ops(Registry& r);
 void register_assets_ops(Registry& r);
 void register_manifest_ops(Registry& r);
+void register_session_ops(Registry& r);
 
 }  // namespace qz::host
 

@@ -3,9 +3,9 @@
 // A session owns the objects that cross the boundary as handles
 // ({"handle": N}): database objects, query-layer objects and screen models.
 // Handle numbers count up from 1 and are never reused within a session, so a
-// stale handle can never reach another object. Closing a handle drops the
-// session's reference; objects that others still hold (a model holds its
-// database) stay alive until the last holder lets go.
+// stale handle can never reach another object. Closing a handle (db.free,
+// session.free) drops the session's reference; objects that others still
+// hold (a model holds its database) stay alive until the last holder lets go.
 //
 // call() takes one JSON request and always answers one JSON response; no
 // input makes it throw or abort.

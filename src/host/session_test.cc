@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 
-#include "common/testing/scoped_env.h"
 #include "host/json.h"
+#include "qz/db.h"
 #include "qz/error.h"
+#include "qz/gameplay.h"
+#include "testing/fixture.h"
+#include "testing/host_script.h"
+#include "testing/scoped_env.h"
 
 namespace qz::host {
 namespace {
@@ -73,6 +79,68 @@ TEST(Session, HandlesAreNeverReused) {
   testing::ScopedEnv app("QZ_APP", "quib");
   EXPECT_EQ(s.call(R"({"call":"db-sql.settings-get","args":[{"handle":2},"k"]})"),
             R"({"id":null,"error":"db-sql.settings-get: argument db-sql: handle 2 is a database, not the kind this operation takes"})");
+}
+
+// session.free releases a handle of each kind; every later use of it, and a
+// second free, answers that the handle is not open.
+TEST(SessionFree, ReleasesEveryKindOfHandle) {
+  testing::Library lib("dorv", "mirl");
+  lib.load_sample();
+  Session s;
+  s.call_value("db.new", {lib.path(testing::File::state)});
+  struct Case {
+    const char* make;  // answers {"handle": N}
+    const char* use;   // an operation that takes the handle first
+    const char* name;  // its argument's name
+  } cases[] = {
+      {"db-sql.new", "db-sql.settings-get", "db-sql"},
+      {"gameplay.new", "gameplay.title", "model"},
+      {"hint.new", "hint.count-items", "model"},
+      {"congrats.new", "congrats.puzzle-set?", "model"},
+      {"theme.new", "theme.get", "model"},
+      {"db.new", "db.pristine", "db"},
+  };
+  int64_t next = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.make);
+    std::string n = std::to_string(next++);
+    std::string arg = std::string(c.make) == "db.new" ? R"(":memory:")" : R"({"handle":1})";
+    std::string handle = R"({"handle":)" + n + "}";
+    testing::expect_host_script(s, {
+        {std::string(R"({"call":")") + c.make + R"(","args":[)" + arg + "]}", R"({"ok":)" + handle + "}"},
+        {R"({"call":"session.free","args":[)" + handle + "]}", R"({"ok":null})"},
+        {std::string(R"({"call":")") + c.use + R"(","args":[)" + handle + R"(,"key"]})",
+         std::string(R"({"error":")") + c.use + ": argument " + c.name + ": handle " + n + R"( is not open"})"},
+        {R"({"call":"session.free","args":[)" + handle + "]}",
+         R"({"error":"session.free: argument handle: handle )" + n + R"( is not open"})"},
+    });
+  }
+  EXPECT_EQ(s.open_handles(), 1u);  // the first database alone
+  testing::expect_host_script(s, {
+      {R"({"call":"session.free"})", R"({"error":"session.free: missing argument handle"})"},
+      {R"({"call":"session.free","args":[3]})", R"({"error":"session.free: argument handle is not a handle: 3"})"},
+      {R"({"call":"session.free","args":[{"handle":1}]})", R"({"ok":null})"},
+  });
+  EXPECT_EQ(s.open_handles(), 0u);
+}
+
+// A released object goes once nothing else holds it: a database whose handle
+// is freed stays open for the model made over it, and goes with the model.
+TEST(SessionFree, ObjectLivesWhileAnotherUsesIt) {
+  testing::Library lib("dorv", "mirl");
+  lib.load_sample();
+  Session s;
+  Value db = s.call_value("db.new", {lib.path(testing::File::state)});
+  Value model = s.call_value("gameplay.new", {db, 101});
+  std::weak_ptr<db::Database> database = s.get<db::Database>(db, "db");
+  std::weak_ptr<gameplay::Model> screen = s.get<gameplay::Model>(model, "model");
+
+  s.call_value("session.free", {db});
+  EXPECT_FALSE(database.expired());
+  EXPECT_EQ(s.call_value("gameplay.title", {model}), Value("The Allotment Rota"));
+  s.call_value("session.free", {model});
+  EXPECT_TRUE(screen.expired());
+  EXPECT_TRUE(database.expired());
 }
 
 TEST(Json, NumbersKeepTheirKind) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/testing/run_command.h"
+#include "testing/run_command.h"
 #include "host/session.h"
 #include "manifest/test_support.h"
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "common/testing/error_of.h"
+#include "testing/error_of.h"
 #include "manifest/test_support.h"
 #include "qz/error.h"
 #include "qz/manifest.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/scoped_env.h"
+#include "testing/scoped_env.h"
 
 namespace qz::manifest::testutil {
 

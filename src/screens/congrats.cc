@@ -15,6 +15,7 @@
 #include "qz/db_sql_catalog.h"
 #include "qz/db_sql_states.h"
 #include "qz/error.h"
+#include "qz/screen.h"
 #include "screens/congrats_rows.h"
 
 namespace qz::congrats {
@@ -90,18 +91,12 @@ Value item(const Model& m, int64_t section, int64_t row, std::span<const Value> 
   std::span<const Row> rows = rows_of(section);
   if (row < 0 || row >= static_cast<int64_t>(rows.size()))
     throw Error("row out of range: " + std::to_string(row));
-  return key_path(rows[row].build(m), keys);
+  return key_path(rows[static_cast<size_t>(row)].build(m), keys);
 }
 
 void toggle_zen(Model& m) {
-  bool on = detail::zen(m);
+  bool on = screen::zen(m.db_sql);
   db_sql::settings_set(m.db_sql, "zen", on ? Value() : Value(1));
-}
-
-protocol::Callbacks callbacks(Model& m) {
-  protocol::Callbacks c;
-  c["toggle-zen"] = [&m](std::span<const Value>) { toggle_zen(m); };
-  return c;
 }
 
 }  // namespace qz::congrats

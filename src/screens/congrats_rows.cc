@@ -13,8 +13,8 @@
 #include "qz/assets.h"
 #include "qz/db_sql_catalog.h"
 #include "qz/db_sql_states.h"
-#include "qz/env.h"
-#include "qz/error.h"
+#include "qz/app_profile.h"
+#include "qz/screen.h"
 #include "screens/congrats_rows.h"
 
 namespace qz::congrats {
@@ -54,7 +54,7 @@ Value simple_hints(const Model& m, const Value& hints, std::optional<int64_t> aw
   bool no_hints = award == db_sql::award::no_hints;
   protocol::item::ResultArtwork artwork{assets::artwork_shorthand("light-bulb"), std::nullopt, !no_hints};
   if (no_hints) artwork.description = assets::text("No Hints, Badge, Earned");
-  return protocol::item::result(std::move(artwork), hints_text(hints), false, detail::zen(m));
+  return protocol::item::result(std::move(artwork), hints_text(hints), false, screen::zen(m.db_sql));
 }
 
 Value compound_hints(const Model& m, const db::Row& row) {
@@ -72,12 +72,12 @@ Value compound_hints(const Model& m, const db::Row& row) {
     c.description = assets::text("Expert, No Hints, Badges, Earned");
   else if (no_hints)
     c.description = assets::text("No Hints, Badge, Earned");
-  c.hidden = detail::zen(m);
+  c.hidden = screen::zen(m.db_sql);
   return protocol::item::compound_result(std::move(c));
 }
 
 Record quote(const Model& m) {
-  std::optional<db::Row> row = db_sql::puzzle_details_quote_text(m.db_sql, detail::require_puzzle(m));
+  std::optional<db::Row> row = db_sql::puzzle_details_quote_text(m.db_sql, screen::require_puzzle(m.state.puzzle_id));
   if (!row) return Record();
   protocol::item::FlexibleQuote q{palette("white"), palette("black"), palette("blue"), palette("green"),
                                   (*row)[0].is_text() ? (*row)[0].as_text() : std::string(),
@@ -86,7 +86,7 @@ Record quote(const Model& m) {
 }
 
 Record artwork(const Model& m) {
-  Value name = db_sql::puzzle_artwork(m.db_sql, detail::require_puzzle(m));
+  Value name = db_sql::puzzle_artwork(m.db_sql, screen::require_puzzle(m.state.puzzle_id));
   if (!name.is_text()) return Record();
   return protocol::item::flexible_artwork(assets::artwork(name.as_text()), cheer(m.state.random_seed));
 }
@@ -103,9 +103,9 @@ Value or_absent(Record r) { return r.empty() ? Value() : Value(std::move(r)); }
 
 std::string duration_text(double seconds) {
   int64_t s = seconds > 0 ? static_cast<int64_t>(std::min(std::floor(seconds), kDay)) : 0;
-  if (s >= kDay) return "23:59:59+";
+  if (static_cast<double>(s) >= kDay) return "23:59:59+";
   char out[16];
-  if (s < kHour)
+  if (static_cast<double>(s) < kHour)
     std::snprintf(out, sizeof out, "%02d:%02d", static_cast<int>(s / 60), static_cast<int>(s % 60));
   else
     std::snprintf(out, sizeof out, "%02d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
@@ -121,43 +121,36 @@ std::optional<std::string> cheer(int64_t seed) {
 
 namespace detail {
 
-bool zen(const Model& m) { return !db_sql::settings_get(m.db_sql, "zen").is_absent(); }
-
-int64_t require_puzzle(const Model& m) {
-  if (!m.state.puzzle_id) throw Error("puzzle not set");
-  return *m.state.puzzle_id;
-}
-
 Value badges_switch(const Model& m) {
   protocol::item::Toggle t;
   t.title = assets::text("Show Badges");
-  t.on = !zen(m);
+  t.on = !screen::zen(m.db_sql);
   t.effects = {protocol::effect::callback("toggle-zen"), protocol::effect::perform_updates(zen_updates())};
-  t.separator = env::app() == "dorv";
+  t.separator = app_profile().is_dorv();
   return protocol::item::toggle(std::move(t));
 }
 
 Value picture(const Model& m) {
-  std::string app = env::app();
-  if (app == "quib") return or_absent(quote(m));
-  if (app == "dorv") return or_absent(artwork(m));
+  AppProfile profile = app_profile();
+  if (profile.is_quib()) return or_absent(quote(m));
+  if (profile.is_dorv()) return or_absent(artwork(m));
   return Value();
 }
 
 Value flexible_space(const Model&) { return protocol::item::flexible_space(); }
 
 Value solving_time(const Model& m) {
-  Value time = db_sql::puzzle_state_time_taken(m.db_sql, require_puzzle(m));
+  Value time = db_sql::puzzle_state_time_taken(m.db_sql, screen::require_puzzle(m.state.puzzle_id));
   if (time.is_absent()) return Value();
   protocol::item::ResultArtwork artwork{assets::artwork_shorthand("rubiks-cube"),
                                         assets::text("Solved, Badge, Earned"), false};
   return protocol::item::result(std::move(artwork),
                                 protocol::text_record(duration_text(seconds_of(time)), assets::text("Solving Time")),
-                                true, zen(m));
+                                true, screen::zen(m.db_sql));
 }
 
 Value hints(const Model& m) {
-  int64_t id = require_puzzle(m);
+  int64_t id = screen::require_puzzle(m.state.puzzle_id);
   if (!m.state.has_expert_time.is_absent()) {
     std::optional<db::Row> row = db_sql::puzzle_state_hints_time_award_and_expert_time(m.db_sql, id);
     if (!row) return Value();
@@ -171,9 +164,9 @@ Value hints(const Model& m) {
 
 Value secondary_button(const Model& m) {
   if (!from_library(m)) return button("Show Puzzle", "cyan", {protocol::effect::dismiss()});
-  if (env::app() == "quib")
+  if (app_profile().is_quib())
     return button("Show Puzzle", "mint",
-                  {protocol::effect::dismiss(), protocol::effect::show_gameplay(require_puzzle(m))});
+                  {protocol::effect::dismiss(), protocol::effect::show_gameplay(screen::require_puzzle(m.state.puzzle_id))});
   return protocol::item::zero_space();
 }
 

@@ -11,8 +11,6 @@
 
 namespace qz::congrats::detail {
 
-bool zen(const Model& m);
-int64_t require_puzzle(const Model& m);
 // The "toggle-item-hidden" updates of the rows that zen mode hides, in the
 // order of the content table (congrats.cc).
 List zen_updates();

@@ -10,9 +10,10 @@
 #include "qz/clock.h"
 #include "qz/db_sql.h"
 #include "qz/error.h"
-#include "screens/testing/host_sim.h"
-#include "screens/screens_test_util.h"
-#include "storage/testing/fixture.h"
+#include "testing/host_sim.h"
+#include "testing/error_of.h"
+#include "testing/host_script.h"
+#include "testing/fixture.h"
 
 namespace qz::congrats {
 namespace {
@@ -238,8 +239,10 @@ TEST_F(CongratsTest, ButtonsByHowTheScreenWasPresented) {
 TEST_F(CongratsTest, SwitchTogglesZenAndTheHiddenRows) {
   library("dorv", "mirl");
   solved(1, 100, 90, 0, 2);
-  auto m = make(lib->db(), 1);
-  testing::HostSim host(testing::model_port(callbacks(*m)));
+  host::Session session;
+  Value handle = session.call_value("congrats.new", {session.open(lib->db(), "database"), 1});
+  auto m = session.get<Model>(handle, "model");
+  testing::HostSim host(testing::session_port(session, "congrats", handle));
   const char* effects =
       R"([{"kind":"callback","function":"toggle-zen"},{"kind":"perform-updates","updates":)"
       R"([{"kind":"toggle-item-hidden","section":1,"item":1},{"kind":"toggle-item-hidden","section":1,"item":2}]}])";
@@ -351,7 +354,7 @@ TEST_F(CongratsTest, AcrossTheBoundary) {
   }
   // The switch's callback, carried out through the session.
   Value model = Record{{"handle", 2}};
-  testing::HostSim sim(testing::session_port(s, "congrats", model, false));
+  testing::HostSim sim(testing::session_port(s, "congrats", model));
   sim.carry_out_all(s.call_value("congrats.item", {model, 0, 0, "effects"}).as_list());
   EXPECT_EQ(answer(s, R"({"call":"congrats.item","args":[{"handle":2},1,1,"hidden"]})"), R"({"ok":false})");
 }

@@ -15,8 +15,9 @@
 #include "qz/assets.h"
 #include "qz/db_sql_catalog.h"
 #include "qz/db_sql_states.h"
-#include "qz/env.h"
+#include "qz/app_profile.h"
 #include "qz/error.h"
+#include "qz/screen.h"
 
 namespace qz::gameplay {
 namespace {
@@ -26,10 +27,7 @@ constexpr std::string_view kStoryHidden = "hide-on-launch";
 constexpr std::string_view kZoomTipKey = "gameplay-shown-zoom-tip";
 constexpr double kZoomTipSize = 45;
 
-int64_t require_puzzle(const Model& m) {
-  if (!m.state.puzzle_id) throw Error("puzzle not set");
-  return *m.state.puzzle_id;
-}
+int64_t require_puzzle(const Model& m) { return screen::require_puzzle(m.state.puzzle_id); }
 
 bool story_on_launch(const Model& m) { return db_sql::settings_get(m.db_sql, kStoryKey).is_absent(); }
 
@@ -51,7 +49,7 @@ Value quib_title(const Model& m, int64_t puzzle_id) {
   const Value& own = (*row)[0];
   std::string number("#");
   number.append((*row)[2].to_display());
-  if (!env::is_android()) return number;
+  if (!app_profile().is_android()) return number;
   if (own.is_text() && !own.as_text().empty()) return own;
   return (*row)[1].to_display() + ", " + number;
 }
@@ -84,16 +82,17 @@ Model& set_puzzle(Model& m, int64_t puzzle_id) {
 std::optional<int64_t> puzzle(const Model& m) { return m.state.puzzle_id; }
 
 Value title(const Model& m) {
-  std::string app = env::app();
-  if (app == "quib") return quib_title(m, require_puzzle(m));
-  if (app == "dorv") return db_sql::puzzle_title(m.db_sql, require_puzzle(m));
+  AppProfile profile = app_profile();
+  if (profile.is_quib()) return quib_title(m, require_puzzle(m));
+  if (profile.is_dorv()) return db_sql::puzzle_title(m.db_sql, require_puzzle(m));
   throw Error("invalid app");
 }
 
 Value initial_clue_list_message(Model& m) {
-  if (env::app() != "dorv") return Value();
+  AppProfile profile = app_profile();
+  if (!profile.is_dorv()) return Value();
   int64_t id = require_puzzle(m);
-  if (env::app_variant() == "mirl" && db_sql::puzzle_state_repeated_story(m.db_sql, id))
+  if (profile.edition == Edition::mirl && db_sql::puzzle_state_repeated_story(m.db_sql, id))
     return texts::repeated_story;
   if (!db_sql::settings_get(m.db_sql, kZoomTipKey).is_absent()) return Value();
   std::optional<double> size = as_number(db_sql::puzzle_size(m.db_sql, id));
@@ -139,26 +138,12 @@ void set_show_story_on_launch(Model& m, bool show) {
 }
 
 void on_show(Model& m) {
-  if (env::app() != "dorv" || m.state.did_show || !story_on_launch(m)) return;
+  if (!app_profile().is_dorv() || m.state.did_show || !story_on_launch(m)) return;
   if (db_sql::puzzle_state_exists(m.db_sql, require_puzzle(m))) return;
   m.state.pending_effects.enqueue(protocol::effect::callback("show-story"));
   m.state.did_show = true;
 }
 
 Value dequeue_pending_effect(Model& m) { return m.state.pending_effects.dequeue(); }
-
-protocol::Callbacks callbacks(Model& m) {
-  protocol::Callbacks c;
-  c["show-story"] = [&m](std::span<const Value>) { show_story(m); };
-  c["set-show-story-on-launch"] = [&m](std::span<const Value> args) {
-    if (args.empty() || args[0].is_absent())
-      throw Error("gameplay.set-show-story-on-launch: missing argument show");
-    if (!args[0].is_bool())
-      throw Error("gameplay.set-show-story-on-launch: argument show must be boolean, got " +
-                  std::string(args[0].kind_name()));
-    set_show_story_on_launch(m, args[0].as_bool());
-  };
-  return c;
-}
 
 }  // namespace qz::gameplay

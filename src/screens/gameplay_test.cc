@@ -9,9 +9,10 @@
 #include "host/session.h"
 #include "qz/db_sql.h"
 #include "qz/error.h"
-#include "screens/testing/host_sim.h"
-#include "screens/screens_test_util.h"
-#include "storage/testing/fixture.h"
+#include "testing/host_sim.h"
+#include "testing/error_of.h"
+#include "testing/host_script.h"
+#include "testing/fixture.h"
 
 namespace qz::gameplay {
 namespace {
@@ -188,17 +189,21 @@ class StoryTest : public GameplayTest {
   }
 
   // Carries out on_show() as the host does: the call, then a drain.
-  List show(testing::HostSim& host) {
+  List show(testing::HostSim& sim) {
     on_show(*m);
-    host.drain();
-    return host.take_log();
+    sim.drain();
+    return sim.take_log();
   }
 
   Value story_setting() { return db_sql::settings_get(lib.query(), "gameplay-story"); }
 
+  // The model lives in a session, as in a host; its callbacks are the
+  // session's gameplay operations.
   Library lib{"dorv", "mirl"};
-  std::shared_ptr<Model> m = make(lib.db(), 1);
-  testing::HostSim host{testing::model_port(callbacks(*m), [this] { return dequeue_pending_effect(*m); })};
+  qz::host::Session session;
+  Value handle = session.call_value("gameplay.new", {session.open(lib.db(), "database"), 1});
+  std::shared_ptr<Model> m = session.get<Model>(handle, "model");
+  testing::HostSim host{testing::session_port(session, "gameplay", handle)};
 };
 
 TEST_F(StoryTest, OpensByItselfOnceAndTheSwitchTurnsItOff) {
@@ -276,7 +281,7 @@ TEST_F(StoryTest, AcrossTheBoundary) {
             R"({"error":"gameplay.title: argument model: handle 1 is a database, not the kind this operation takes"})");
 
   Value model = Record{{"handle", 2}};
-  testing::HostSim sim(testing::session_port(s, "gameplay", model, true));
+  testing::HostSim sim(testing::session_port(s, "gameplay", model));
   s.call_value("gameplay.on-show", {model});
   sim.drain();
   List log = sim.take_log();

@@ -10,9 +10,9 @@
 
 #include "qz/assets.h"
 #include "qz/db_sql_states.h"
-#include "qz/env.h"
-#include "qz/error.h"
+#include "qz/app_profile.h"
 #include "qz/protocol.h"
+#include "qz/screen.h"
 
 namespace qz::hint {
 namespace {
@@ -32,18 +32,15 @@ constexpr Button kButtons[] = {
     {"Suggest Move", "Reveal", "star-bubble", "orange", protocol::effect::suggest_move},
 };
 
-bool zen(const Model& m) { return !db_sql::settings_get(m.db_sql, "zen").is_absent(); }
-
 std::string hints_line(const Model& m) {
-  if (!m.state.puzzle_id) throw Error("puzzle not set");
-  Value hints = db_sql::puzzle_state_hints_taken(m.db_sql, *m.state.puzzle_id);
+  Value hints = db_sql::puzzle_state_hints_taken(m.db_sql, screen::require_puzzle(m.state.puzzle_id));
   if (hints.is_absent() || (hints.is_number() && hints.as_real() == 0)) return assets::text("No Hints Taken");
   bool one = hints.is_number() && hints.as_real() == 1;
   return hints.to_display() + " " + assets::text(one ? "Hint Taken" : "Hints Taken");
 }
 
 Record button(const Button& b) {
-  const char* term = b.quib_term && env::app() == "quib" ? b.quib_term : b.term;
+  const char* term = b.quib_term && app_profile().is_quib() ? b.quib_term : b.term;
   return protocol::item::menu_button(assets::text(term), Value(assets::icon(b.icon)),
                                      Value(assets::color(b.color)), {protocol::effect::dismiss(), b.action()});
 }
@@ -59,10 +56,10 @@ std::shared_ptr<Model> make(std::shared_ptr<db::Database> db, std::optional<int6
 
 void set_puzzle(Model& m, int64_t puzzle_id) { m.state.puzzle_id = puzzle_id; }
 
-int64_t count_items(const Model& m) { return zen(m) ? 3 : 4; }
+int64_t count_items(const Model& m) { return screen::zen(m.db_sql) ? 3 : 4; }
 
 Value item(const Model& m, int64_t index, std::span<const Value> keys) {
-  bool hide_line = zen(m);
+  bool hide_line = screen::zen(m.db_sql);
   int64_t count = hide_line ? 3 : 4;
   if (index < 0 || index >= count) return Value();
   int64_t row = hide_line ? index + 1 : index;

@@ -8,9 +8,10 @@
 #include "host/session.h"
 #include "qz/db_sql.h"
 #include "qz/error.h"
-#include "screens/testing/host_sim.h"
-#include "screens/screens_test_util.h"
-#include "storage/testing/fixture.h"
+#include "testing/host_sim.h"
+#include "testing/error_of.h"
+#include "testing/host_script.h"
+#include "testing/fixture.h"
 
 namespace qz::hint {
 namespace {
@@ -119,7 +120,7 @@ TEST_F(HintTest, ButtonsAndTheirIcons) {
 }
 
 TEST_F(HintTest, ButtonsCarryTheirActionsToTheEngine) {
-  testing::HostSim host(testing::model_port({}));
+  testing::HostSim host{testing::ModelPort{}};  // the buttons call nothing back
   for (int64_t index = 1; index < count_items(*m); ++index)
     host.carry_out_all(at(*m, index, {"effects"}).as_list());
   EXPECT_EQ(json(host.log()),

@@ -8,8 +8,9 @@
 #include "host/session.h"
 #include "qz/db_sql.h"
 #include "qz/error.h"
-#include "screens/screens_test_util.h"
-#include "storage/testing/fixture.h"
+#include "testing/error_of.h"
+#include "testing/host_script.h"
+#include "testing/fixture.h"
 
 namespace qz::theme {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "qz/db_sql_catalog.h"
-#include "storage/testing/fixture.h"
+#include "testing/fixture.h"
 
 namespace qz::db_sql {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "qz/error.h"
-#include "storage/testing/fixture.h"
+#include "testing/fixture.h"
 
 namespace qz::db_sql {
 namespace {

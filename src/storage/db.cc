@@ -72,7 +72,7 @@ Value column_value(sqlite3_stmt* stmt, int i) {
     case SQLITE_NULL: return Value();
     default: {
       const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-      return Value(std::string(text ? text : "", sqlite3_column_bytes(stmt, i)));
+      return Value(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, i))));
     }
   }
 }
@@ -80,7 +80,7 @@ Value column_value(sqlite3_stmt* stmt, int i) {
 Row read_row(sqlite3_stmt* stmt) {
   int n = sqlite3_column_count(stmt);
   Row row;
-  row.reserve(n);
+  row.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) row.push_back(column_value(stmt, i));
   return row;
 }

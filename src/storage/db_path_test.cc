@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "common/testing/scoped_env.h"
+#include "testing/scoped_env.h"
 #include "qz/env.h"
 
 namespace qz {

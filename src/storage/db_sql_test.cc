@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/testing/scoped_env.h"
+#include "testing/scoped_env.h"
 #include "qz/error.h"
 
 namespace qz::db_sql {

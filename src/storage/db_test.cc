@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/testing/error_of.h"
+#include "testing/error_of.h"
 #include "qz/error.h"
 
 namespace qz::db {

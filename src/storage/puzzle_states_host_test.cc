@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "host/session.h"
-#include "storage/testing/fixture.h"
-#include "storage/testing/host_script.h"
+#include "testing/fixture.h"
+#include "testing/host_script.h"
 
 namespace qz::db_sql {
 namespace {

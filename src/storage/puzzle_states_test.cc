@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "common/testing/error_of.h"
+#include "testing/error_of.h"
 #include "qz/clock.h"
 #include "qz/error.h"
-#include "storage/testing/fixture.h"
+#include "testing/fixture.h"
 
 namespace qz::db_sql {
 namespace {

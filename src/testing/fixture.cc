@@ -6,7 +6,7 @@
 // state database that the fixture opened with the core, after the query
 // layer's setup.
 
-#include "storage/testing/fixture.h"
+#include "testing/fixture.h"
 
 #include <sqlite3.h>
 #include <stdlib.h>

@@ -1,30 +1,22 @@
 // The simulated host.
 
-#include "screens/testing/host_sim.h"
+#include "testing/host_sim.h"
 
 #include <utility>
 
+#include "host/registry.h"
 #include "qz/error.h"
 
 namespace qz::testing {
 
-ModelPort model_port(protocol::Callbacks callbacks, std::function<Value()> dequeue) {
-  auto call = [callbacks = std::move(callbacks)](std::string_view name, std::span<const Value> args) {
-    auto it = callbacks.find(name);
-    if (it == callbacks.end()) throw Error("unknown callback: " + std::string(name));
-    it->second(args);
-  };
-  return {std::move(call), std::move(dequeue)};
-}
-
-ModelPort session_port(host::Session& session, std::string module, Value handle, bool has_queue) {
+ModelPort session_port(host::Session& session, std::string module, Value handle) {
   ModelPort port;
   port.call = [&session, module, handle](std::string_view name, std::span<const Value> args) {
     List call_args{handle};
     call_args.insert(call_args.end(), args.begin(), args.end());
     session.call_value(module + "." + std::string(name), call_args);
   };
-  if (has_queue)
+  if (host::registry().find(module + ".dequeue-pending-effect") != nullptr)
     port.dequeue = [&session, module, handle] {
       return session.call_value(module + ".dequeue-pending-effect", List{handle});
     };
@@ -51,6 +43,7 @@ void HostSim::call_back(const Record& effect) {
     throw Error("callback arguments must be a list: " + arguments.to_display());
   std::span<const Value> args;
   if (arguments.is_list()) args = arguments.as_list();
+  if (!model_.call) throw Error("callback to a model without operations: " + function.as_text());
   model_.call(function.as_text(), args);
   // Within a drain, the effects just queued join the drain under way.
   if (!draining_) drain();

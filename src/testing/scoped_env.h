@@ -7,8 +7,8 @@
 // reverse order of setting, so setting one variable twice still ends with
 // the value it had before the first.
 
-#ifndef QZ_COMMON_TESTING_SCOPED_ENV_H_
-#define QZ_COMMON_TESTING_SCOPED_ENV_H_
+#ifndef QZ_TESTING_SCOPED_ENV_H_
+#define QZ_TESTING_SCOPED_ENV_H_
 
 #include <stdlib.h>
 
@@ -61,4 +61,4 @@ class ScopedEnvironment {
 
 }  // namespace qz::testing
 
-#endif  // QZ_COMMON_TESTING_SCOPED_ENV_H_
+#endif  // QZ_TESTING_SCOPED_ENV_H_

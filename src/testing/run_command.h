@@ -1,8 +1,8 @@
 // Test support: runs a command line through the shell, as a build or
 // install script would, and collects its standard output and exit status.
 
-#ifndef QZ_COMMON_TESTING_RUN_COMMAND_H_
-#define QZ_COMMON_TESTING_RUN_COMMAND_H_
+#ifndef QZ_TESTING_RUN_COMMAND_H_
+#define QZ_TESTING_RUN_COMMAND_H_
 
 #include <sys/wait.h>
 
@@ -30,4 +30,4 @@ inline RunResult run(const std::string& command) {
 
 }  // namespace qz::testing
 
-#endif  // QZ_COMMON_TESTING_RUN_COMMAND_H_
+#endif  // QZ_TESTING_RUN_COMMAND_H_

@@ -30,8 +30,8 @@
 // Link the static library qz_testing (built with the tests) to use it; for
 // operations across the host boundary see host_script.h beside this file.
 
-#ifndef QZ_STORAGE_TESTING_FIXTURE_H_
-#define QZ_STORAGE_TESTING_FIXTURE_H_
+#ifndef QZ_TESTING_FIXTURE_H_
+#define QZ_TESTING_FIXTURE_H_
 
 #include <cstdint>
 #include <memory>
@@ -41,7 +41,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/testing/scoped_env.h"
+#include "testing/scoped_env.h"
 #include "qz/db.h"
 #include "qz/db_sql.h"
 #include "qz/value.h"
@@ -166,4 +166,4 @@ class Library {
 
 }  // namespace qz::testing
 
-#endif  // QZ_STORAGE_TESTING_FIXTURE_H_
+#endif  // QZ_TESTING_FIXTURE_H_

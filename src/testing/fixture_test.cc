@@ -1,7 +1,7 @@
 // The test fixture itself: it points the environment at its files and puts
 // the environment back as it found it.
 
-#include "storage/testing/fixture.h"
+#include "testing/fixture.h"
 
 #include <gtest/gtest.h>
 

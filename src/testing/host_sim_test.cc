@@ -1,6 +1,6 @@
 // Tests of the simulated host: callbacks by exported name and draining.
 
-#include "screens/testing/host_sim.h"
+#include "testing/host_sim.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +12,25 @@ namespace {
 
 namespace effect = protocol::effect;
 
-// A model in miniature: a queue and callbacks that record their arguments
-// and queue further effects, as the gameplay model's story dialog does.
+// A model in miniature: a queue and two operations that record their
+// arguments and queue further effects, as the gameplay model's story dialog
+// does. Real models are reached through session_port().
 class FakeModel {
  public:
   ModelPort port() {
-    protocol::Callbacks callbacks;
-    callbacks["show-story"] = [this](std::span<const Value> args) {
-      calls.emplace_back("show-story", List(args.begin(), args.end()));
-      queue.enqueue(effect::show_dialog("T", "art", "story", "OK", {"Show Automatically", true, {}}));
+    auto call = [this](std::string_view name, std::span<const Value> args) {
+      calls.emplace_back(std::string(name), List(args.begin(), args.end()));
+      if (name == "show-story") {
+        queue.enqueue(effect::show_dialog("T", "art", "story", "OK", {"Show Automatically", true, {}}));
+      } else if (name == "select-tab") {
+        queue.enqueue(effect::show_tab(args[0].as_int()));
+        queue.enqueue(effect::callback("show-story"));
+      } else {
+        calls.pop_back();
+        throw Error("unknown callback: " + std::string(name));
+      }
     };
-    callbacks["select-tab"] = [this](std::span<const Value> args) {
-      calls.emplace_back("select-tab", List(args.begin(), args.end()));
-      queue.enqueue(effect::show_tab(args[0].as_int()));
-      queue.enqueue(effect::callback("show-story"));
-    };
-    return model_port(std::move(callbacks), [this] { return queue.dequeue(); });
+    return ModelPort{call, [this] { return queue.dequeue(); }};
   }
 
   protocol::EffectQueue queue;

@@ -1,20 +1,22 @@
 // host_sim: a stand-in for the host that carries out a model's effects.
 //
-// Tests and the qz tool use it to drive a screen model as a host would:
-// effects are carried out in list order; a "callback" effect calls the
-// model's operation of that exported name with the effect's `arguments`
-// (none when absent), ignores its result and then drains the model's queue;
+// Tests use it to drive a screen model as a host would: effects are carried
+// out in list order; a "callback" effect calls the model's operation of that
+// name with the effect's `arguments` (none when absent), ignores its result
+// and then drains the model's queue;
 // draining dequeues until the model answers absent, carrying out each effect
 // as it comes, so that effects queued meanwhile join the same drain. Every
 // other effect is what the host itself would do: the simulator only records
 // it. The log holds every effect carried out, callbacks included, in order.
 //
-// A model is reached through a ModelPort: its callbacks by exported name and
-// its dequeue operation, either bound directly (model_port) or through a host
-// session's operations (session_port). Not part of the core's models.
+// A model is reached through a ModelPort: a call by operation name and a
+// dequeue. session_port() is the port of a real model: callback F is the
+// registered operation MODULE.F called with the model's handle first, the
+// one path by which hosts carry out callbacks too. A test of the simulator
+// itself may build a ModelPort of its own.
 
-#ifndef QZ_SCREENS_TESTING_HOST_SIM_H_
-#define QZ_SCREENS_TESTING_HOST_SIM_H_
+#ifndef QZ_TESTING_HOST_SIM_H_
+#define QZ_TESTING_HOST_SIM_H_
 
 #include <functional>
 #include <span>
@@ -22,7 +24,6 @@
 #include <string_view>
 
 #include "host/session.h"
-#include "qz/protocol.h"
 #include "qz/value.h"
 
 namespace qz::testing {
@@ -36,14 +37,11 @@ struct ModelPort {
   std::function<Value()> dequeue;
 };
 
-// A port over callbacks held by the caller. An unknown name raises
-// "unknown callback: NAME".
-ModelPort model_port(protocol::Callbacks callbacks, std::function<Value()> dequeue = {});
-
 // A port over a model behind a session handle: callback NAME is the
-// operation "MODULE.NAME" called with the handle first, and the queue is
-// "MODULE.dequeue-pending-effect" when `has_queue`.
-ModelPort session_port(host::Session& session, std::string module, Value handle, bool has_queue);
+// operation "MODULE.NAME" called with the handle first (an unregistered one
+// raises "unknown operation: MODULE.NAME"), and the queue is
+// "MODULE.dequeue-pending-effect" when the module registers it.
+ModelPort session_port(host::Session& session, std::string module, Value handle);
 
 class HostSim {
  public:
@@ -72,4 +70,4 @@ class HostSim {
 
 }  // namespace qz::testing
 
-#endif  // QZ_SCREENS_TESTING_HOST_SIM_H_
+#endif  // QZ_TESTING_HOST_SIM_H_

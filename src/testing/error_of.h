@@ -1,7 +1,7 @@
 // Test support: the message of the qz::Error that a call raises.
 
-#ifndef QZ_COMMON_TESTING_ERROR_OF_H_
-#define QZ_COMMON_TESTING_ERROR_OF_H_
+#ifndef QZ_TESTING_ERROR_OF_H_
+#define QZ_TESTING_ERROR_OF_H_
 
 #include <functional>
 #include <string>
@@ -22,4 +22,4 @@ inline std::string error_of(const std::function<void()>& f) {
 
 }  // namespace qz::testing
 
-#endif  // QZ_COMMON_TESTING_ERROR_OF_H_
+#endif  // QZ_TESTING_ERROR_OF_H_

@@ -1,0 +1,48 @@
+// app_profile: which app, edition, platform and language the core serves.
+//
+// The host sets these through the environment before its first call (see
+// qz/env.h). app_profile() reads them afresh at every call and caches
+// nothing, so code that needs the app asks for a profile where it decides,
+// and a test may change a variable between calls. Code compares the enums
+// below instead of the variables' texts.
+//
+//   QZ_APP          quib | dorv            -> app
+//   QZ_APP_VARIANT  mirl | olst | test     -> edition
+//   ANDROID_ROOT    present on Android     -> platform
+//   QZ_LOCALE       en | es | ...          -> language
+
+#ifndef QZ_APP_PROFILE_H_
+#define QZ_APP_PROFILE_H_
+
+#include <optional>
+#include <string>
+
+namespace qz {
+
+// The quotation-puzzle app, the grid-deduction app, or neither (QZ_APP
+// absent or unknown; code that must choose raises "invalid app").
+enum class AppKind { unknown, quib, dorv };
+// The edition of the grid app; none when QZ_APP_VARIANT is absent, other
+// for a value that names no edition.
+enum class Edition { none, mirl, olst, test, other };
+enum class Platform { apple, android };
+
+struct AppProfile {
+  AppKind app = AppKind::unknown;
+  Edition edition = Edition::none;
+  Platform platform = Platform::apple;
+  std::optional<std::string> language;  // QZ_LOCALE as given
+  // The edition whose engine offers the smart-hint solver (dorv, mirl).
+  bool has_smart_hints = false;
+
+  bool is_quib() const { return app == AppKind::quib; }
+  bool is_dorv() const { return app == AppKind::dorv; }
+  bool is_android() const { return platform == Platform::android; }
+};
+
+// The profile as the environment gives it now.
+AppProfile app_profile();
+
+}  // namespace qz
+
+#endif  // QZ_APP_PROFILE_H_

@@ -1,0 +1,81 @@
+// The badges section: how many puzzles the player solved, and which share
+// of them without hints and within the expert time.
+//
+// The counts are read at every read of the section or an item. Shares are
+// 100 x count / total, multiplied first so that an exact half stays exact,
+// and printed as "%.0f%%", whose rounding sends a half to the even
+// neighbour (12.5 gives 12%).
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "atrium/detail.h"
+#include "qz/assets.h"
+#include "qz/db_sql_states.h"
+
+namespace qz::atrium::detail {
+namespace {
+
+struct Counts {
+  int64_t solved = 0, no_hints = 0, expert = 0;
+  int64_t total() const { return solved + no_hints + expert; }
+};
+
+Counts read_counts(const Model& m) {
+  return {db_sql::puzzle_states_award_count(m.db_sql, db_sql::award::solved),
+          db_sql::puzzle_states_award_count(m.db_sql, db_sql::award::no_hints),
+          db_sql::puzzle_states_award_count(m.db_sql, db_sql::award::expert)};
+}
+
+std::string percent(int64_t count, int64_t total) {
+  double share = total == 0 ? 0 : 100.0 * static_cast<double>(count) / static_cast<double>(total);
+  char out[32];
+  std::snprintf(out, sizeof out, "%.0f%%", share);
+  return out;
+}
+
+struct Badge {
+  std::string_view term;
+  std::string_view artwork;
+  std::string (*value)(const Counts&);
+};
+
+constexpr Badge kBadges[] = {
+    {"Solved", "rubiks-cube", [](const Counts& c) { return std::to_string(c.total()); }},
+    {"No Hints", "light-bulb", [](const Counts& c) { return percent(c.no_hints + c.expert, c.total()); }},
+    {"Expert", "pennant-star", [](const Counts& c) { return percent(c.expert, c.total()); }},
+};
+
+int64_t count_for(const Model& m, const Counts& c) {
+  if (zen(m) || c.total() == 0) return 0;
+  if (c.expert > 0) return 3;
+  if (c.no_hints > 0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+int64_t badge_count(const Model& m) { return count_for(m, read_counts(m)); }
+
+protocol::LazyRecord badges_section(const Model& m, int64_t, int64_t) {
+  protocol::LazyRecord r;
+  r.add("kind", [] { return Value("badges"); });
+  r.add("items", [&m] { return Value(badge_count(m)); });
+  r.add("rows", [] { return Value(1); });
+  return r;
+}
+
+Value badge_item(const Model& m, int64_t, int64_t, int64_t index) {
+  Counts c = read_counts(m);
+  if (index < 0 || index >= count_for(m, c)) return Value();
+  const Badge& b = kBadges[pos(index)];
+  std::string value = b.value(c);
+  std::string term = assets::text(b.term);
+  std::string description = value + " " + term + ", " + assets::text("Badge");
+  return protocol::item::badge(assets::artwork_shorthand(b.artwork), value,
+                               assets::text(b.term, Value(), "upper"), 1, is_width_large(m),
+                               std::move(description));
+}
+
+}  // namespace qz::atrium::detail
