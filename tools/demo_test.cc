@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/run_command.h"
+#include "testing/run_command.h"
 
 namespace {
 
@@ -55,6 +55,8 @@ TEST(Demo, WalksEveryRoadInAboutAScreenfulPerScreen) {
       "Tab bar: [Puzzles]  More",
       "Difficulty 1 \u25a0  (1 Puzzle)",
       "> A Question of Being, Classic Lines, Harbour Lane Press",
+      "[x] English Puzzles  [ ] Spanish Puzzles",
+      "Varnolt Games: Dorvale Logic, Dorvale Classic, Yeskin Words",
       "-- 2. Open the puzzle --",
       "Title bar: #1   [Guide] -> show-web-view guide-quib.html",
       "-- 3. Play: the quotation grid and the hint menu --",
