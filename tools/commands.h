@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <string>
+
 namespace qz::tools {
 
 // Each adds its subcommand to the app; the callback runs it and sets the
@@ -13,6 +15,11 @@ void add_host_command(CLI::App& app, int& status);
 void add_hint_command(CLI::App& app, int& status);
 void add_manifest_command(CLI::App& app, int& status);
 void add_sample_command(CLI::App& app, int& status);
+void add_demo_command(CLI::App& app, int& status);
+
+// Writes the sample library into `dir` (created when missing); answers the
+// exit status, 1 after printing why it failed.
+int write_sample_library(const std::string& dir);
 
 }  // namespace qz::tools
 

@@ -4,6 +4,8 @@
 //   qz hint TITLES SUBTITLES CELLS
 //   qz manifest diff|replace SHIPPED_FILE
 //   qz sample DIR               writes a small sample library
+//   qz demo [--app A] [--keep DIR] [--raw]
+//                               a terminal host that walks each app's screens
 //   qz --version                the core's version, as qz_version() gives it
 
 #include <CLI/CLI.hpp>
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
   qz::tools::add_hint_command(app, status);
   qz::tools::add_manifest_command(app, status);
   qz::tools::add_sample_command(app, status);
+  qz::tools::add_demo_command(app, status);
   CLI11_PARSE(app, argc, argv);
   return status;
 }

@@ -59,7 +59,9 @@ bool write_session(const fs::path& dir, std::string_view app, std::string_view t
   return static_cast<bool>(file);
 }
 
-int run(const std::string& dir_text) {
+}  // namespace
+
+int write_sample_library(const std::string& dir_text) {
   fs::path dir = fs::absolute(dir_text);
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -76,13 +78,11 @@ int run(const std::string& dir_text) {
   return ok ? 0 : 1;
 }
 
-}  // namespace
-
 void add_sample_command(CLI::App& app, int& status) {
   CLI::App* cmd = app.add_subcommand("sample", "Write the sample library into DIR");
   auto dir = std::make_shared<std::string>();
   cmd->add_option("DIR", *dir, "Library directory")->required();
-  cmd->callback([dir, &status] { status = run(*dir); });
+  cmd->callback([dir, &status] { status = write_sample_library(*dir); });
 }
 
 }  // namespace qz::tools

@@ -1,0 +1,143 @@
+// qz demo: a small terminal host that walks each app's screens.
+//
+// It writes the sample library, then, for each app, sets the environment a
+// host sets, opens a session of the C ABI and walks the road (demo_road.cc):
+// the library, a puzzle opened, played and solved, the congratulations
+// screen, the next puzzle and the library again. Every answer comes through
+// the JSON session; nothing here calls the core's C++ API.
+//
+//   --app quib|dorv   one app only
+//   --keep DIR        write the library and state databases to DIR and keep them
+//   --raw             also print every request ("> ") and answer ("< ")
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "demo_host.h"
+#include "demo_out.h"
+#include "demo_road.h"
+
+namespace qz::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using demo::Road;
+
+struct Options {
+  std::string app;  // empty: both
+  std::string keep;
+  bool raw = false;
+};
+
+// The roads, in the order they are walked; `home` is relative to the library.
+struct RoadEntry {
+  const char* title;
+  const char* app;
+  const char* edition;
+  const char* locale;
+  const char* home;
+  bool full;
+};
+constexpr RoadEntry kRoads[] = {
+    {"quib: quotation puzzles (English)", "quib", "", "en", "home-quib", true},
+    {"dorv: grid deduction, edition mirl (English)", "dorv", "mirl", "en", "home-dorv-mirl", true},
+    {"quib: quotation puzzles (Spanish, the short road)", "quib", "", "es", "home-quib-es", false},
+};
+
+// The version the demo host gives itself, shown on the more tab.
+constexpr const char* kAppVersion = "1.0";
+
+bool use_colour() {
+  const char* term = std::getenv("TERM");
+  return isatty(STDOUT_FILENO) && std::getenv("NO_COLOR") == nullptr && term != nullptr &&
+         std::string(term) != "dumb";
+}
+
+// The environment a host sets before its first call; anything that would
+// point the core elsewhere is cleared.
+void set_environment(const RoadEntry& road, const fs::path& lib) {
+  for (const char* name : {"QZ_STATE", "QZ_CATALOG", "QZ_STORE", "QZ_REVIEW_THRESHOLD", "ANDROID_ROOT"})
+    unsetenv(name);
+  setenv("QZ_APP", road.app, 1);
+  if (*road.edition != '\0') setenv("QZ_APP_VARIANT", road.edition, 1);
+  else unsetenv("QZ_APP_VARIANT");
+  setenv("QZ_LOCALE", road.locale, 1);
+  setenv("QZ_LIB", lib.c_str(), 1);
+  setenv("QZ_HOME", (lib / road.home).c_str(), 1);
+  setenv("QZ_APP_VERSION", kAppVersion, 1);
+}
+
+// A state database left by an earlier run would change the road.
+void fresh_home(const fs::path& home) {
+  fs::create_directories(home);
+  for (const char* name : {"Database.sqlite", "Database.sqlite-wal", "Database.sqlite-shm", "Database.sqlite-journal"})
+    fs::remove(home / name);
+}
+
+int run(const Options& options) {
+  std::error_code ec;
+  fs::path lib;
+  if (!options.keep.empty()) {
+    lib = fs::absolute(options.keep);
+  } else {
+    std::string pattern = (fs::temp_directory_path(ec) / "qz-demo.XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::cerr << "qz demo: cannot make a temporary directory\n";
+      return 1;
+    }
+    lib = pattern;
+  }
+  if (int status = write_sample_library(lib.string()); status != 0) return status;
+
+  demo::Out out(std::cout, use_colour());
+  std::ostream* raw = options.raw ? &std::cout : nullptr;
+  out.line(out.paint(demo::Ink::heading, "qz demo") +
+           ": a terminal host over the core's JSON session draws each screen; (notes) say what it does.");
+  int status = 0;
+  try {
+    for (const RoadEntry& entry : kRoads) {
+      if (!options.app.empty() && options.app != entry.app) continue;
+      set_environment(entry, lib);
+      fresh_home(lib / entry.home);
+      demo::Host host(raw);
+      demo::walk(out, host, Road{entry.title, entry.app, entry.edition, entry.locale, entry.full});
+    }
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    std::cerr << "qz demo: the road broke: " << e.what() << "\n";
+    status = 1;
+  }
+  out.line();
+  if (!options.keep.empty()) {
+    out.line("The sample library and the state databases stay in " + lib.string() + "; go on with, e.g.:");
+    out.line("  QZ_APP=quib QZ_LIB=" + lib.string() + " QZ_HOME=" + (lib / "home-quib").string() + " qz host");
+    out.line("  QZ_APP=dorv QZ_APP_VARIANT=mirl QZ_LIB=" + lib.string() + " QZ_HOME=" + (lib / "home-dorv-mirl").string() +
+             " qz host");
+  } else {
+    fs::remove_all(lib, ec);
+    out.line("The sample library was temporary; `qz demo --keep DIR` keeps it for `qz host`.");
+  }
+  return status;
+}
+
+}  // namespace
+
+void add_demo_command(CLI::App& app, int& status) {
+  CLI::App* cmd = app.add_subcommand("demo", "Walk each app's screens through a small terminal host");
+  auto options = std::make_shared<Options>();
+  cmd->add_option("--app", options->app, "Show one app only")->check(CLI::IsMember({"quib", "dorv"}));
+  cmd->add_option("--keep", options->keep,
+                  "Write the sample library and state databases to DIR (replacing an earlier run's) and keep them")
+      ->type_name("DIR");
+  cmd->add_flag("--raw", options->raw, "Also print every request and answer");
+  cmd->callback([options, &status] { status = run(*options); });
+}
+
+}  // namespace qz::tools

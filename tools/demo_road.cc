@@ -1,0 +1,130 @@
+// One app's road, step by step, as a host walks it.
+
+#include "demo_road.h"
+
+#include "demo_library.h"
+#include "demo_screens.h"
+
+namespace qz::demo {
+namespace {
+
+constexpr const char* kAwardNames[] = {"solved", "no hints", "expert"};
+
+// The award the engine stores: no hints within the expert time is expert,
+// no hints is no-hints, anything else plain solved.
+int award_for(Host& host, const Json& db, const std::string& bridge, int64_t id, const Play& play) {
+  if (play.hints_taken > 0) return 0;
+  Json expert = host.call(bridge + ".expert-time", {db, id});
+  return expert.is_number() && play.time_taken <= expert.get<double>() ? 2 : 1;
+}
+
+// Touches the first puzzle of the puzzles tab: answers its "show-gameplay"
+// effect's puzzle id.
+int64_t touch_first_puzzle(Out& out, const LibraryView& view) {
+  Json item = first_puzzle_item(view);
+  if (item.is_null()) throw RoadError("the puzzles tab lists no puzzle");
+  for (const Json& effect : item.value("effects", Json::array())) {
+    if (text_of(effect, "kind") != "show-gameplay") continue;
+    int64_t id = field(effect, "puzzle-id").get<int64_t>();
+    out.note("the player touches \"" + text_of(item, "title") + "\": show-gameplay " + std::to_string(id));
+    return id;
+  }
+  throw RoadError("the first puzzle item has no show-gameplay effect: " + item.dump());
+}
+
+// Carries out the button's effects as the host does; answers the puzzle
+// that "play-next-puzzle" leads to.
+std::optional<int64_t> touch_button(Out& out, Library& library, const Json& button, int64_t solved) {
+  std::optional<int64_t> next;
+  std::string kinds;
+  for (const Json& effect : button.value("effects", Json::array())) {
+    std::string kind = text_of(effect, "kind");
+    kinds += (kinds.empty() ? "" : ", ") + kind;
+    if (kind == "play-next-puzzle") next = library.next_puzzle_id(solved);
+  }
+  out.note("the player touches [" + text_of(button, "title") + "]: " + kinds + "; next-puzzle-id " +
+           (next ? std::to_string(*next) : "none"));
+  return next;
+}
+
+// App start: the state database where the core says it lies, and the
+// theme's launch effects ("use-theme" once a theme other than the system's
+// is chosen). Answers the database handle.
+Json start_app(Out& out, Host& host) {
+  Json locations = host.call("db-path.new");
+  Json db = host.call("db.new", {field(locations, "state")});
+  Json theme = host.call("theme.new", {db});
+  for (const Json& effect : host.call("theme.launch-effects", {theme}))
+    out.note("app start: " + text_of(effect, "kind") + " " + text_of(effect, "variant"));
+  return db;
+}
+
+// Step 4: the engine stores the award through the bridge, the host shows
+// the congratulations screen. Answers its primary button.
+Json solve(Out& out, Host& host, Library& library, const Json& db, const std::string& bridge, int64_t id,
+           const Play& play) {
+  std::vector<Json> badges_before = library.badges();
+  int award = award_for(host, db, bridge, id, play);
+  host.call(bridge + ".update-puzzle",
+            {db, id, "time-taken", play.time_taken, "hints-taken", play.hints_taken, "details", nullptr, "award", award});
+  if (!host.call(bridge + ".solved-puzzle?", {db, id}).get<bool>()) throw RoadError("the solved puzzle is not solved");
+  out.note("the engine stores time, hints and award " + std::to_string(award) + " (" + kAwardNames[award] +
+           ") through " + bridge + ".update-puzzle");
+  Json button = draw_congrats(out, host, host.call("congrats.new", {db, id}));
+  out.line("   Badges: " + badge_line(out, badges_before) + "  ->  " + badge_line(out, library.badges()));
+  return button;
+}
+
+// Step 5: "Play Next" leads to the puzzle the library names; the player
+// starts it, and a stale link shows the error a missing puzzle gives.
+void play_next(Out& out, Host& host, Library& library, const Json& db, const Json& gameplay, const Json& button,
+               bool quib, int64_t solved) {
+  const std::string bridge = quib ? "scaffold" : "scaffold-dorv";
+  std::optional<int64_t> next = touch_button(out, library, button, solved);
+  if (!next) throw RoadError("no puzzle follows " + std::to_string(solved));
+  host.call("gameplay.set-puzzle", {gameplay, *next});
+  if (!present_gameplay(out, host, gameplay, StorySwitch::leave) && !quib)
+    out.note("no story dialog this time: the player switched Show Automatically off");
+  host.call(bridge + ".update-puzzle", {db, *next, "time-taken", 42.0, "details", "[1]"});
+  out.note("the player plays for 42 seconds, the engine stores the progress, and goes back");
+  std::string missing = quib ? host.call_expecting_error("db-sql.scaffold-quib-puzzle",
+                                                         {host.call("db-sql.new", {db}), 9999})
+                             : host.call_expecting_error("scaffold-dorv.puzzle", {db, 9999});
+  out.expected_error("a stale link opens puzzle 9999, which the catalog lacks", missing);
+}
+
+}  // namespace
+
+void walk(Out& out, Host& host, const Road& road) {
+  const bool quib = road.app == "quib";
+  out.road(road.title);
+  Json db = start_app(out, host);
+  Library library(host, db);
+  library.on_show();
+
+  out.step(1, "Library");
+  LibraryView view = library.read(1);
+  draw_library(out, view);
+  int64_t id = touch_first_puzzle(out, view);
+
+  out.step(2, "Open the puzzle");
+  Json gameplay = host.call("gameplay.new", {db, id});
+  present_gameplay(out, host, gameplay, quib ? StorySwitch::leave : StorySwitch::flip);
+  Json hint = host.call("hint.new", {db, id});
+
+  out.step(3, quib ? "Play: the quotation grid and the hint menu" : "Play: the board and its smart hints");
+  Play play = quib ? play_quib(out, host, db, gameplay, hint, id) : play_dorv(out, host, db, gameplay, hint, id);
+
+  out.step(4, "Solve it");
+  Json button = solve(out, host, library, db, quib ? "scaffold" : "scaffold-dorv", id, play);
+  if (!road.full) return;
+
+  out.step(5, "Play the next puzzle");
+  play_next(out, host, library, db, gameplay, button, quib, id);
+
+  out.step(6, "Library again, after on-show");
+  library.on_show();
+  draw_library(out, library.read(1));
+}
+
+}  // namespace qz::demo
