@@ -69,40 +69,43 @@ void BM_Parse(benchmark::State& state) {
 }
 BENCHMARK(BM_Parse)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A temporary library directory of the quotation app whose stored copy holds
+// the second manifest of n entries; QZ_LIB and QZ_APP point at it while it
+// lives. dir is empty when no directory could be made.
+struct StoredLibrary {
+  explicit StoredLibrary(unsigned n) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qz-manifest-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    dir = pattern;
+    setenv("QZ_LIB", dir.c_str(), 1);
+    setenv("QZ_APP", "quib", 1);
+    unsetenv("QZ_APP_VARIANT");
+    std::ofstream(dir + "/MANIFEST-QUIB", std::ios::binary) << manifest_text(1, n);
+  }
+  ~StoredLibrary() {
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+  std::string dir;
+};
+
 void BM_DiffStored(benchmark::State& state) {
   unsigned n = static_cast<unsigned>(state.range(0));
-  std::string pattern = (std::filesystem::temp_directory_path() / "qz-manifest-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    state.SkipWithError("no temporary directory");
-    return;
-  }
-  setenv("QZ_LIB", pattern.c_str(), 1);
-  setenv("QZ_APP", "quib", 1);
-  unsetenv("QZ_APP_VARIANT");
-  std::ofstream(pattern + "/MANIFEST-QUIB", std::ios::binary) << manifest_text(1, n);
+  StoredLibrary lib(n);
+  if (lib.dir.empty()) return state.SkipWithError("no temporary directory");
   qz::manifest::Manifest shipped = qz::manifest::make(manifest_text(0, n));
   for (auto _ : state) benchmark::DoNotOptimize(qz::manifest::diff(shipped));
   state.SetItemsProcessed(state.iterations() * 2 * state.range(0));
-  std::filesystem::remove_all(pattern);
 }
 BENCHMARK(BM_DiffStored)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The diff as qz manifest diff runs it: both manifests read from files.
 void BM_DiffFiles(benchmark::State& state) {
   unsigned n = static_cast<unsigned>(state.range(0));
-  std::string pattern = (std::filesystem::temp_directory_path() / "qz-manifest-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    state.SkipWithError("no temporary directory");
-    return;
-  }
-  setenv("QZ_LIB", pattern.c_str(), 1);
-  setenv("QZ_APP", "quib", 1);
-  unsetenv("QZ_APP_VARIANT");
-  std::ofstream(pattern + "/MANIFEST-QUIB", std::ios::binary) << manifest_text(1, n);
-  std::ofstream(pattern + "/shipped", std::ios::binary) << manifest_text(0, n);
-  for (auto _ : state) benchmark::DoNotOptimize(qz::manifest::diff_file(pattern + "/shipped"));
+  StoredLibrary lib(n);
+  if (lib.dir.empty()) return state.SkipWithError("no temporary directory");
+  std::ofstream(lib.dir + "/shipped", std::ios::binary) << manifest_text(0, n);
+  for (auto _ : state) benchmark::DoNotOptimize(qz::manifest::diff_file(lib.dir + "/shipped"));
   state.SetItemsProcessed(state.iterations() * 2 * state.range(0));
-  std::filesystem::remove_all(pattern);
 }
 BENCHMARK(BM_DiffFiles)->Arg(100000)->Unit(benchmark::kMillisecond);
 
