@@ -74,6 +74,16 @@ void set_environment(const RoadEntry& road, const fs::path& lib) {
   setenv("QZ_APP_VERSION", kAppVersion, 1);
 }
 
+// The `qz host` line that goes on from a road's kept state, in the
+// environment the road ran in, with the road's title as a shell comment.
+std::string host_line(const RoadEntry& road, const fs::path& lib) {
+  std::string line = std::string("QZ_APP=") + road.app;
+  if (*road.edition != '\0') line += std::string(" QZ_APP_VARIANT=") + road.edition;
+  line += std::string(" QZ_LOCALE=") + road.locale;
+  line += " QZ_LIB=" + lib.string() + " QZ_HOME=" + (lib / road.home).string();
+  return line + " qz host  # " + road.title;
+}
+
 // A state database left by an earlier run would change the road.
 void fresh_home(const fs::path& home) {
   fs::create_directories(home);
@@ -101,11 +111,13 @@ int run(const Options& options) {
   out.line(out.paint(demo::Ink::heading, "qz demo") +
            ": a terminal host over the core's JSON session draws each screen; (notes) say what it does.");
   int status = 0;
+  std::vector<const RoadEntry*> walked;  // whose state databases were written
   try {
     for (const RoadEntry& entry : kRoads) {
       if (!options.app.empty() && options.app != entry.app) continue;
       set_environment(entry, lib);
       fresh_home(lib / entry.home);
+      walked.push_back(&entry);
       demo::Host host(raw);
       demo::walk(out, host, Road{entry.title, entry.app, entry.edition, entry.locale, entry.full});
     }
@@ -117,9 +129,7 @@ int run(const Options& options) {
   out.line();
   if (!options.keep.empty()) {
     out.line("The sample library and the state databases stay in " + lib.string() + "; go on with, e.g.:");
-    out.line("  QZ_APP=quib QZ_LIB=" + lib.string() + " QZ_HOME=" + (lib / "home-quib").string() + " qz host");
-    out.line("  QZ_APP=dorv QZ_APP_VARIANT=mirl QZ_LIB=" + lib.string() + " QZ_HOME=" + (lib / "home-dorv-mirl").string() +
-             " qz host");
+    for (const RoadEntry* entry : walked) out.line("  " + host_line(*entry, lib));
   } else {
     fs::remove_all(lib, ec);
     out.line("The sample library was temporary; `qz demo --keep DIR` keeps it for `qz host`.");

@@ -126,7 +126,16 @@ TEST(Demo, OptionsChooseTheAppKeepTheLibraryAndShowTheRequests) {
        {"> {\"id\":1,\"call\":\"db-path.new\"", "> {\"id\":2,\"call\":\"db.new\"", "< {\"id\":2,\"ok\":{\"handle\":1}}",
         "\"call\":\"dorv-board-hints.suggest-move\""},
        {"== quib:"}},
-      {"--app quib --keep " + dir.string(), 0, {"stay in " + dir.string(), " qz host"}, {"was temporary"}},
+      {"--app quib --keep " + dir.string(),
+       0,
+       {"stay in " + dir.string(), " qz host",
+        "QZ_APP=quib QZ_LOCALE=es QZ_LIB=" + dir.string() + " QZ_HOME=" + (dir / "home-quib-es").string() +
+            " qz host  # quib: quotation puzzles (Spanish"},
+       {"was temporary", "QZ_APP=dorv"}},
+      {"--app dorv --keep " + dir.string(),
+       0,
+       {"QZ_APP=dorv QZ_APP_VARIANT=mirl QZ_LOCALE=en QZ_LIB=" + dir.string()},
+       {"QZ_APP=quib", "home-quib"}},
       // Run twice over one directory: the road starts afresh each time.
       {"--app quib --keep " + dir.string(), 0, {"Badges: none yet  ->  SOLVED 1"}, {}},
       {"--app other", 105, {"--app: other not in {quib,dorv}"}, {"== "}},
