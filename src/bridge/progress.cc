@@ -6,8 +6,9 @@
 // hidden; a failed write is one failed statement, so the stored row stays as
 // it was. The read of the stored row and the write of the merged one run in
 // one write transaction, so another process (an app and its widget share the
-// file) cannot change the row in between and have its change overwritten. This code only checks that each given value has a kind the column
-// can hold, since SQLite would otherwise store a text where a time belongs.
+// file) cannot change the row in between and have its change overwritten.
+// This code only checks that each given value has a kind the column can
+// hold, since SQLite would otherwise store a text where a time belongs.
 
 #include <array>
 #include <optional>
