@@ -139,8 +139,6 @@ Value item(const Model& m, const Value& tab, const Value& layer, int64_t section
 // The index of the tab's first section of `kind` in layer 1, or nothing
 // when the tab has none of that kind.
 std::optional<int64_t> first_section_index(const Model& m, int64_t tab, std::string_view kind);
-// The six section kinds in list order.
-std::span<const std::string_view> section_kinds();
 
 // ---- Title bar ----
 

@@ -42,12 +42,6 @@ constexpr Kind kKinds[] = {
     {"promotions", {none, one}, promotions_section, promotion_item},
 };
 
-constexpr std::array<std::string_view, std::size(kKinds)> kKindNames = [] {
-  std::array<std::string_view, std::size(kKinds)> names{};
-  for (size_t i = 0; i < std::size(kKinds); ++i) names[i] = kKinds[i].name;
-  return names;
-}();
-
 // The number of sections of the kind on the tab (0 or 1).
 int64_t sections_of(const Kind& k, const Model& m, int64_t tab) { return k.count[static_cast<size_t>(tab)](m); }
 
@@ -102,8 +96,6 @@ std::optional<SectionRef> locate(const Model& m, int64_t tab, int64_t layer, int
 }
 
 }  // namespace detail
-
-std::span<const std::string_view> section_kinds() { return detail::kKindNames; }
 
 int64_t count_sections(const Model& m, const Value& tab, const Value& layer) {
   int64_t t = assert_valid_tab(tab);
