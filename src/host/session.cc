@@ -12,15 +12,14 @@
 namespace qz::host {
 namespace {
 
-Json error_response(const Json& id, std::string_view message) {
+// {"id":ID,"error":MESSAGE}; invalid UTF-8 in the message must not abort
+// the process, so dump_text replaces it.
+std::string error_response(const Json& id, std::string_view message) {
   Json out = Json::object();
   out["id"] = id;
   out["error"] = message;
-  return out;
+  return dump_text(out);
 }
-
-// Invalid UTF-8 in a text must not abort the process: it is replaced.
-std::string dump(const Json& j) { return dump_text(j); }
 
 // The request's id as it was given. The usual ones, integers and absent,
 // skip the library's serializer, whose text for them is the same.
@@ -92,37 +91,37 @@ std::string Session::call(std::string_view request_json) {
     // A NUL byte is no JSON; the parser would take it for the end of the
     // text and accept whatever garbage follows it.
     if (request_json.find('\0') != std::string_view::npos)
-      return dump(error_response(id, "request is not valid JSON"));
+      return error_response(id, "request is not valid JSON");
     if (nested_deeper_than(request_json, kMaxNesting))
-      return dump(error_response(id, "request nests deeper than " + std::to_string(kMaxNesting) + " levels"));
+      return error_response(id, "request nests deeper than " + std::to_string(kMaxNesting) + " levels");
     Json request;
     try {
       request = Json::parse(request_json);
     } catch (const Json::exception&) {
       // Malformed text, or a number too large for any JSON number type.
-      return dump(error_response(id, "request is not valid JSON"));
+      return error_response(id, "request is not valid JSON");
     }
-    if (!request.is_object()) return dump(error_response(id, "request is not a JSON object"));
+    if (!request.is_object()) return error_response(id, "request is not a JSON object");
     if (request.contains("id")) id = request["id"];
     if (!request.contains("call") || !request["call"].is_string())
-      return dump(error_response(id, "request has no call"));
+      return error_response(id, "request has no call");
     std::string operation = request["call"].get<std::string>();
     List args;
     if (request.contains("args") && !request["args"].is_null()) {
-      if (!request["args"].is_array()) return dump(error_response(id, operation + ": args is not a list"));
+      if (!request["args"].is_array()) return error_response(id, operation + ": args is not a list");
       Value parsed = from_json(request["args"]);
       args = std::move(parsed.as_list());
     }
     Answer result = answer(operation, args);
     return ok_response(id, result);
   } catch (const Error& e) {
-    return dump(error_response(id, e.message()));
+    return error_response(id, e.message());
   } catch (const std::bad_alloc&) {
-    return dump(error_response(id, "out of memory"));
+    return error_response(id, "out of memory");
   } catch (const std::exception& e) {
-    return dump(error_response(id, std::string("internal error: ") + e.what()));
+    return error_response(id, std::string("internal error: ") + e.what());
   } catch (...) {
-    return dump(error_response(id, "internal error"));
+    return error_response(id, "internal error");
   }
 }
 
