@@ -91,11 +91,6 @@ std::string file(const Manifest& manifest);
 // QZ_LIB + "/" + file_name(). Throws when QZ_LIB or QZ_APP is absent.
 std::string stored_path();
 
-// The text of the stored copy; "" when it cannot be opened (it does not
-// exist before the first replace()). A copy that opens but cannot be read
-// throws. (diff() reads the copy itself, a piece at a time.)
-std::string read_stored();
-
 // The one linear walk over two ascending entry lists. A file in both with
 // the same hash (compared as exact text) is left alone; with another hash it
 // is copied; a file only in `shipped` is copied, one only in `stored` is

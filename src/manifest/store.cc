@@ -1,8 +1,8 @@
 // The stored copy of the manifest in the library directory.
 //
 // Its name comes from QZ_APP and QZ_APP_VARIANT, its directory from QZ_LIB,
-// both read at each call. Reading takes the whole file; a file that cannot be
-// opened reads as "" (no entries), as before the first replace.
+// both read at each call. diff() reads it a piece at a time (entries.h); a
+// file that cannot be opened has no entries, as before the first replace.
 //
 // Writing never truncates the stored copy in place. The new text goes to a
 // fresh file in the same directory (created exclusively, so two writers never
@@ -13,7 +13,6 @@
 // system's reason; the old copy is untouched.
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -123,33 +122,6 @@ std::string file(const Manifest&) { return file_name(); }
 std::string stored_path() {
   std::string lib = required_env("QZ_LIB");
   return lib + "/" + file_name();
-}
-
-std::string read_stored() {
-  std::string path = stored_path();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "";
-  // Read straight into a text of the file's size; a file that grows
-  // meanwhile is read to its end all the same.
-  struct stat info {};
-  size_t expected = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-  std::string text(expected + 1, '\0');
-  size_t used = 0;
-  for (;;) {
-    if (used == text.size()) text.resize(text.size() * 2);
-    ssize_t n = ::read(fd, text.data() + used, text.size() - used);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      ::close(fd);
-      fail("read", path, error);
-    }
-    used += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  text.resize(used);
-  return text;
 }
 
 void replace(const Manifest& manifest) {
