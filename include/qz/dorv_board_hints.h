@@ -299,7 +299,6 @@ std::optional<Hint> check_skewed(const Band& source, std::span<const Band> bands
 // Block options: for each line 1 to n of one block, the slots whose cells are
 // empty; a line that holds a TRUE or an absent cell has none.
 using BlockOptions = std::array<SlotSet, kMaxItems>;
-void block_options(const Band& band, int group, const Cells& cells, BlockOptions& out);
 
 struct LockedPair {
   int line_a = 0, line_b = 0, slot_1 = 0, slot_2 = 0;

@@ -108,22 +108,6 @@ std::vector<int> SlotSet::to_vector() const {
   return out;
 }
 
-void block_options(const Band& band, int group, const Cells& cells, BlockOptions& out) {
-  const int base = (group - 1) * band.n;
-  for (int l = 1; l <= band.n; ++l) {
-    SlotSet open;
-    for (int s = 1; s <= band.n; ++s) {
-      CellState state = cells.at(band.cell(base + l, s));
-      if (state == CellState::yes || state == CellState::absent) {
-        open = {};
-        break;
-      }
-      if (state == CellState::empty) open.add(s);
-    }
-    out[static_cast<size_t>(l - 1)] = open;
-  }
-}
-
 std::optional<LockedPair> find_locked_pair(std::span<const SlotSet> options, int n) {
   for (int a = 1; a <= n; ++a) {
     SlotSet oa = options[static_cast<size_t>(a - 1)];
