@@ -51,11 +51,11 @@ void print_diff(const manifest::Diff& diff) {
   std::cout.flush();
 }
 
-// Runs `action` on the shipped manifest; any error becomes status 1.
+// Runs `action`; any error becomes status 1, its text on standard error.
 template <typename Action>
-void run(const std::string& shipped, int& status, Action action) {
+void run(int& status, Action action) {
   try {
-    action(manifest::make(read_file(shipped)));
+    action();
     status = 0;
   } catch (const Error& e) {
     std::cerr << e.what() << '\n';
@@ -72,22 +72,14 @@ void add_manifest_command(CLI::App& app, int& status) {
 
   CLI::App* diff = cmd->add_subcommand("diff", "Print the files to copy and to remove");
   diff->add_option("SHIPPED_FILE", *shipped, "The manifest that ships with the app")->required();
-  diff->callback([shipped, &status] {
-    // Read a piece at a time: a large library is compared without holding
-    // either manifest whole.
-    try {
-      print_diff(manifest::diff_file(*shipped));
-      status = 0;
-    } catch (const Error& e) {
-      std::cerr << e.what() << '\n';
-      status = 1;
-    }
-  });
+  // Read a piece at a time: a large library is compared without holding
+  // either manifest whole.
+  diff->callback([shipped, &status] { run(status, [&] { print_diff(manifest::diff_file(*shipped)); }); });
 
   CLI::App* replace = cmd->add_subcommand("replace", "Make the shipped manifest the stored copy");
   replace->add_option("SHIPPED_FILE", *shipped, "The manifest that ships with the app")->required();
   replace->callback([shipped, &status] {
-    run(*shipped, status, [](const manifest::Manifest& m) { manifest::replace(m); });
+    run(status, [&] { manifest::replace(manifest::make(read_file(*shipped))); });
   });
 }
 
