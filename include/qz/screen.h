@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "qz/app_profile.h"
 #include "qz/db_sql.h"
 
 namespace qz::screen {
