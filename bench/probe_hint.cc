@@ -9,7 +9,6 @@
 // its expected hint.
 
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
 #include "boards.h"

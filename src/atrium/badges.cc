@@ -6,7 +6,6 @@
 // and printed as "%.0f%%", whose rounding sends a half to the even
 // neighbour (12.5 gives 12%).
 
-#include <array>
 #include <cstdio>
 #include <string>
 

@@ -5,7 +5,6 @@
 // changes the state first and then queues its effects, so that the title
 // each "reload-title-bar" carries is the one after the change.
 
-#include <string>
 
 #include "atrium/detail.h"
 #include "atrium/moves_detail.h"
