@@ -1,6 +1,6 @@
 // The updates of one move: the old side, the new side, and how they are
-// batched per tab. See move_updates.h for the rules; the helpers below are
-// the two sides, each one list of update records.
+// batched per tab. See move_updates.h for the rules; side() gives either
+// side as one list of update records.
 
 #include "atrium/move_updates.h"
 
@@ -18,40 +18,27 @@ void rebind_headers(List& updates, int64_t first, int64_t count) {
   for (int64_t k = 0; k < count; ++k) updates.push_back(update::rebind_section_header(first + k));
 }
 
-List old_side(const PuzzleSpot& s, bool android) {
+// One side of a move: the puzzle's item (or its one-item section) removed
+// from the old spot or inserted at the new one. What follows it starts at
+// the spot itself after a removal and one further on after an insertion;
+// Android reloads what follows, Apple rebinds the headers that follow.
+List side(const PuzzleSpot& s, bool android, bool inserted) {
+  const int64_t after = inserted ? 1 : 0;
   List u;
   if (s.section_length == 1) {
-    u.push_back(update::remove_sections(s.section_index, 1));
+    u.push_back(inserted ? update::insert_sections(s.section_index, 1) : update::remove_sections(s.section_index, 1));
     if (android) {
       const int64_t following = s.count_sections - s.section_index - 1;
-      if (following > 0) u.push_back(update::reload_sections(s.section_index, following));
+      if (following > 0) u.push_back(update::reload_sections(s.section_index + after, following));
     } else {
-      rebind_headers(u, s.section_index, s.puzzle_sections - s.section_offset - 1);
+      rebind_headers(u, s.section_index + after, s.puzzle_sections - s.section_offset - 1);
     }
     return u;
   }
-  u.push_back(update::remove_items(s.section_index, s.item_index, 1));
+  u.push_back(inserted ? update::insert_items(s.section_index, s.item_index, 1)
+                       : update::remove_items(s.section_index, s.item_index, 1));
   const int64_t following = s.section_length - s.item_index - 1;
-  if (android && following > 0) u.push_back(update::reload_items(s.section_index, s.item_index, following));
-  u.push_back(update::rebind_section_header(s.section_index));
-  return u;
-}
-
-List new_side(const PuzzleSpot& s, bool android) {
-  List u;
-  if (s.section_length == 1) {
-    u.push_back(update::insert_sections(s.section_index, 1));
-    if (android) {
-      const int64_t following = s.count_sections - (s.section_index + 1);
-      if (following > 0) u.push_back(update::reload_sections(s.section_index + 1, following));
-    } else {
-      rebind_headers(u, s.section_index + 1, s.puzzle_sections - s.section_offset - 1);
-    }
-    return u;
-  }
-  u.push_back(update::insert_items(s.section_index, s.item_index, 1));
-  const int64_t following = s.section_length - (s.item_index + 1);
-  if (android && following > 0) u.push_back(update::reload_items(s.section_index, s.item_index + 1, following));
+  if (android && following > 0) u.push_back(update::reload_items(s.section_index, s.item_index + after, following));
   u.push_back(update::rebind_section_header(s.section_index));
   return u;
 }
@@ -87,8 +74,8 @@ void add_side(std::vector<TabAnswer>& answers, const MoveInput& in, int64_t tab,
 MoveUpdates move_updates(const MoveInput& in) {
   const bool android = in.platform == Platform::android;
   std::vector<TabAnswer> answers;
-  add_side(answers, in, in.old_spot.tab, old_side(in.old_spot, android));
-  if (in.new_spot) add_side(answers, in, in.new_spot->tab, new_side(*in.new_spot, android));
+  add_side(answers, in, in.old_spot.tab, side(in.old_spot, android, false));
+  if (in.new_spot) add_side(answers, in, in.new_spot->tab, side(*in.new_spot, android, true));
 
   MoveUpdates out;
   for (const MoveInput::BadgesReload& b : in.badges) {
