@@ -17,9 +17,9 @@
 #include "atrium/detail.h"
 #include "atrium/move_updates.h"
 #include "atrium/moves_detail.h"
+#include "qz/app_profile.h"
 #include "qz/atrium_moves.h"
 #include "qz/db_sql_states.h"
-#include "qz/env.h"
 #include "qz/error.h"
 
 namespace qz::atrium {
@@ -48,7 +48,7 @@ void queue_all(Model& m, const List& effects) {
 }
 
 void sync(Model& m, int64_t puzzle_id, bool cleared) {
-  if (detail::platform() == Platform::android) return;
+  if (app_profile().platform == Platform::android) return;
   m.pending_effects.enqueue(cleared ? effect::sync_cleared_puzzle(puzzle_id) : effect::sync_updated_puzzle(puzzle_id));
 }
 
@@ -61,8 +61,6 @@ int64_t checked_puzzle_id(const Value& id) {
   if (!id.is_int()) throw Error("puzzle identifier not integer: " + id.to_display());
   return id.as_int();
 }
-
-Platform platform() { return env::is_android() ? Platform::android : Platform::apple; }
 
 void check_pushed_layers(Model& m, int64_t first) {
   check_pushed_layer(m, first);
@@ -108,7 +106,7 @@ void move_puzzle(Model& m, int64_t puzzle_id, const std::function<void()>& step,
   const std::optional<PuzzleLocation> old_at = puzzle_location(m, puzzle_id);
   if (!old_at) throw Error("puzzle not found: " + std::to_string(puzzle_id));
   MoveInput in;
-  in.platform = detail::platform();
+  in.platform = app_profile().platform;
   in.old_spot = spot_of(m, *old_at, "before");
   const int64_t selected = selected_tab(m);
   for (int64_t t = 0; t < count_tabs(m); ++t) in.tabs.push_back({t == selected, m.pushed_layers.contains(t)});

@@ -38,11 +38,13 @@
 #include <optional>
 #include <vector>
 
+#include "qz/app_profile.h"
 #include "qz/value.h"
 
 namespace qz::atrium {
 
-enum class Platform { apple, android };
+// The platform decides the updates; it is the app profile's.
+using qz::Platform;
 
 // Where the puzzle is in one tab's layer-1 list, with that list's sizes at
 // the same moment (before the move for the old location, after it for the

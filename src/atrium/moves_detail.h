@@ -22,8 +22,6 @@ PushedLayer& selecting_layer(Model& m, int64_t tab);
 // KIND" or "puzzle identifier not integer: ID".
 int64_t checked_puzzle_id(const Value& id);
 
-Platform platform();
-
 // The layer check of every tab that has a pushed layer, `first` first and
 // then the others in tab order: pop a layer whose section is gone, changed
 // or empty, recreate the others.
