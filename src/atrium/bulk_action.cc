@@ -21,7 +21,6 @@
 
 #include "atrium/detail.h"
 #include "atrium/moves_detail.h"
-#include "qz/app_profile.h"
 #include "qz/atrium_moves.h"
 #include "qz/db.h"
 #include "qz/db_sql_states.h"
@@ -92,11 +91,7 @@ void bulk_action(Model& m, const Value& tab) {
   for (int64_t u = 0; u < count_tabs(m); ++u) m.pending_effects.enqueue(effect::recreate_sections(u, 1));
   if (action->name == "clear") detail::queue_badges_reloads(m);
   detail::check_pushed_layers(m, t);
-  if (app_profile().platform == Platform::apple) {
-    for (const Change& c : changed) {
-      m.pending_effects.enqueue(c.cleared ? effect::sync_cleared_puzzle(c.id) : effect::sync_updated_puzzle(c.id));
-    }
-  }
+  for (const Change& c : changed) detail::sync(m, c.id, c.cleared);
 }
 
 }  // namespace qz::atrium

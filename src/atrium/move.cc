@@ -47,14 +47,14 @@ void queue_all(Model& m, const List& effects) {
   for (const Value& e : effects) m.pending_effects.enqueue(e);
 }
 
+}  // namespace
+
+namespace detail {
+
 void sync(Model& m, int64_t puzzle_id, bool cleared) {
   if (app_profile().platform == Platform::android) return;
   m.pending_effects.enqueue(cleared ? effect::sync_cleared_puzzle(puzzle_id) : effect::sync_updated_puzzle(puzzle_id));
 }
-
-}  // namespace
-
-namespace detail {
 
 int64_t checked_puzzle_id(const Value& id) {
   if (!id.is_number()) throw Error("puzzle identifier not number: " + std::string(id.kind_name()));
@@ -129,7 +129,7 @@ void move_puzzle(Model& m, int64_t puzzle_id, const std::function<void()>& step,
 void hide_puzzle(Model& m, const Value& puzzle_id, const Value& time) {
   const int64_t id = detail::checked_puzzle_id(puzzle_id);
   move_puzzle(m, id, [&] { db_sql::puzzle_state_hide(m.db_sql, id, time); });
-  sync(m, id, false);
+  detail::sync(m, id, false);
 }
 
 void unhide_puzzle(Model& m, const Value& puzzle_id) {
@@ -147,14 +147,14 @@ void unhide_puzzle(Model& m, const Value& puzzle_id) {
       db_sql::puzzle_state_unhide_with_time(m.db_sql, id, time_taken);
     });
   });
-  sync(m, id, time_taken == 0);
+  detail::sync(m, id, time_taken == 0);
 }
 
 void clear_puzzle(Model& m, const Value& puzzle_id) {
   const int64_t id = detail::checked_puzzle_id(puzzle_id);
   if (!db_sql::puzzle_state_exists(m.db_sql, id)) return;
   move_puzzle(m, id, [&] { db_sql::puzzle_state_clear(m.db_sql, id); }, true);
-  sync(m, id, true);
+  detail::sync(m, id, true);
 }
 
 }  // namespace qz::atrium

@@ -22,6 +22,10 @@ PushedLayer& selecting_layer(Model& m, int64_t tab);
 // KIND" or "puzzle identifier not integer: ID".
 int64_t checked_puzzle_id(const Value& id);
 
+// Queues the sync effect of a changed puzzle ("sync-cleared-puzzle" when its
+// row is gone, else "sync-updated-puzzle"); Apple only, Android has none.
+void sync(Model& m, int64_t puzzle_id, bool cleared);
+
 // The layer check of every tab that has a pushed layer, `first` first and
 // then the others in tab order: pop a layer whose section is gone, changed
 // or empty, recreate the others.
