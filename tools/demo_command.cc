@@ -72,7 +72,7 @@ std::string host_line(const Road& road, const fs::path& lib) {
   std::string line = "QZ_APP=" + road.app;
   if (!road.edition.empty()) line += " QZ_APP_VARIANT=" + road.edition;
   line += " QZ_LOCALE=" + road.locale;
-  line += " QZ_LIB=" + lib.string() + " QZ_HOME=" + (lib / road.home).string();
+  line += " QZ_LIB=" + shell_word(lib.string()) + " QZ_HOME=" + shell_word((lib / road.home).string());
   return line + " qz host  # " + road.title;
 }
 
