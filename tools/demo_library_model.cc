@@ -46,7 +46,8 @@ LibraryView Library::read(size_t items_per_section) {
   view.selected_tab = static_cast<int>(selected_tab_);
   int64_t tabs = host_.call("atrium.count-tabs", {model_}).get<int64_t>();
   for (int64_t t = 0; t < tabs; ++t) {
-    TabView tab{host_.call("atrium.tab", {model_, t}), host_.call("atrium.title-bar-items", {model_, t, nullptr, 1}), {}};
+    TabView tab{host_.call("atrium.tab", {model_, t}),
+                host_.call("atrium.title-bar-items", {model_, t, nullptr, 1}), {}};
     int64_t sections = host_.call("atrium.count-sections", {model_, t, 1}).get<int64_t>();
     for (int64_t s = 0; s < sections; ++s) {
       SectionView entry{section(t, s), {}};

@@ -90,9 +90,12 @@ bool write_session(const fs::path& file, std::string_view text, const fs::path& 
   return static_cast<bool>(stream.flush());
 }
 
+// The state folder of one app and edition in the library directory.
+fs::path home_of(const fs::path& dir, const SampleApp& sample) { return dir / ("home-" + sample.tag()); }
+
 bool write_app(const fs::path& dir, const SampleApp& sample) {
   std::string tag = sample.tag();
-  fs::path home = dir / ("home-" + tag);
+  fs::path home = home_of(dir, sample);
   std::error_code ec;
   fs::create_directories(home, ec);
   if (ec) {
@@ -124,7 +127,7 @@ fs::path library_dir(const std::string& dir) {
 std::string environment_line(const fs::path& dir, const SampleApp& sample) {
   std::string line = "QZ_APP=" + std::string(sample.app);
   if (!sample.edition.empty()) line += " QZ_APP_VARIANT=" + std::string(sample.edition);
-  return line + " QZ_LIB=" + shell_word(dir.string()) + " QZ_HOME=" + shell_word((dir / ("home-" + sample.tag())).string());
+  return line + " QZ_LIB=" + shell_word(dir.string()) + " QZ_HOME=" + shell_word(home_of(dir, sample).string());
 }
 
 int run(const SampleOptions& options) {
