@@ -3,7 +3,10 @@
 //   qz host                     JSON requests on stdin, responses on stdout
 //   qz hint TITLES SUBTITLES CELLS
 //   qz manifest diff|replace SHIPPED_FILE
-//   qz sample DIR               writes a small sample library
+//   qz sample DIR [--app A] [--edition E]
+//                               writes a small sample library, a home folder
+//                               and a host session per app and edition, and
+//                               prints the environment line of each
 //   qz demo [--app A] [--keep DIR] [--raw]
 //                               a terminal host that walks each app's screens
 //   qz --version                the core's version, as qz_version() gives it
