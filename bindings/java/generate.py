@@ -149,7 +149,7 @@ def nested_names(kinds):
     out = {}
     for kind in sorted(kinds):
         cls = pascal(kind)
-        if cls in ("Unknown", "Of"):
+        if cls in ("Unknown", "Of", "Visitor"):
             cls += "Kind"
         if cls in out.values():
             raise SchemaError("two kinds take the class name %s" % cls)
@@ -565,24 +565,35 @@ class Generator:
                      (cls, self.record_body(name, r, cls, 2)))
 
     def kinds(self, base, table, classes, what):
-        nested = []
-        cases = []
+        """Item, Effect or Update: a nested class per kind, the factory, and a visitor."""
+        article = "An" if what[0] in "aeiou" else "A"
+        nested, cases, visits = [], [], []
+        accept = ("    @Override\n    public <R> R accept(Visitor<R> visitor) {\n      return visitor.%s(this);\n"
+                  "    }\n")
         for kind in sorted(table):
             cls = classes[kind]
             r = table[kind]
             doc = javadoc(["The %s {@code %s}: %s." % (what, kind, javadoc_text(r.get("doc", "")).rstrip("."))], 2)
-            nested.append(doc + "  public static final class %s extends %s {\n%s  }\n" %
-                          (cls, base, self.record_body(kind, r, cls, 4)))
+            nested.append(doc + "  public static final class %s extends %s {\n%s\n%s  }\n" %
+                          (cls, base, self.record_body(kind, r, cls, 4), accept % "visit"))
             cases.append("      case %s:\n        return new %s(fields);\n" % (java_string(kind), cls))
-        nested.append(javadoc(["An %s of a kind this version does not know; read it with {@link #toMap()}." % what
-                               if what[0] in "aeiou" else
-                               "A %s of a kind this version does not know; read it with {@link #toMap()}." % what], 2)
-                      + "  public static final class Unknown extends %s {\n"
-                        "    public Unknown(java.util.Map<String, Object> fields) {\n      super(fields);\n    }\n  }\n"
-                      % base)
+            visits.append("    /** {@code %s}; {@link #otherwise} unless overridden. */\n"
+                          "    default R visit(%s %s) {\n      return otherwise(%s);\n    }\n" %
+                          (kind, cls, what, what))
+        nested.append(javadoc(["%s %s of a kind this version does not know; read it with {@link #toMap()}." %
+                               (article, what)], 2) +
+                      "  public static final class Unknown extends %s {\n"
+                      "    public Unknown(java.util.Map<String, Object> fields) {\n      super(fields);\n    }\n\n%s  }\n"
+                      % (base, accept % "otherwise"))
+        visitor = (javadoc(["What to do with each kind of %s, for Java hosts: override {@code visit} for the" % what,
+                            "kinds you handle and {@link #otherwise} for the rest (kinds a newer core adds",
+                            "included); {@code x.accept(visitor)} calls the one for x's kind."], 2) +
+                   "  public interface Visitor<R> {\n%s\n    /** Every kind not visited otherwise. */\n"
+                   "    R otherwise(%s %s);\n  }\n" % ("\n".join(visits), base, what))
+        example = next(iter(classes.values()), "Unknown")
         body = (javadoc(["The %ss of the protocol, one nested class per kind, chosen by the {@code kind}" % what,
-                         "field: {@code when (x) { is %s.%s -> ... }} in Kotlin." %
-                         (base, next(iter(classes.values()), "Unknown")),
+                         "field. In Kotlin: {@code when (x) { is %s.%s -> ... }}; in Java," % (base, example),
+                         "{@code x.accept(new %s.Visitor<R>() {...})}." % base,
                          "A kind that this version does not know is a {@link Unknown}."], 0) +
                 "public abstract class %s extends QzRecord {\n"
                 "  %s(java.util.Map<String, Object> fields) {\n    super(fields);\n  }\n\n"
@@ -590,12 +601,14 @@ class Generator:
                 "  public final String getKind() {\n"
                 "    Object kind = fields.get(\"kind\");\n    return kind instanceof String ? (String) kind : null;\n"
                 "  }\n\n"
+                "  /** Calls the visitor's method for this %s's kind and answers what it answers. */\n"
+                "  public abstract <R> R accept(Visitor<R> visitor);\n\n"
                 "  /** The %s of the kind that {@code fields} names. */\n"
                 "  public static %s of(java.util.Map<String, Object> fields) {\n"
                 "    Object kind = fields.get(\"kind\");\n"
                 "    if (!(kind instanceof String)) return new Unknown(fields);\n"
                 "    switch ((String) kind) {\n%s      default:\n        return new Unknown(fields);\n    }\n  }\n\n"
-                "%s}\n" % (base, base, what, base, "".join(cases), "\n".join(nested)))
+                "%s\n%s}\n" % (base, base, what, what, base, "".join(cases), visitor, "\n".join(nested)))
         self.add(base, body)
 
     # Handles, tuples, error codes.
