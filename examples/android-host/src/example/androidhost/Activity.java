@@ -5,7 +5,6 @@ import java.util.List;
 import qz.Effect;
 import qz.Item;
 import qz.Session;
-import qz.TextRecord;
 
 /**
  * A screen of the host. It draws the records its model answers and carries
@@ -59,7 +58,7 @@ abstract class Activity {
       @Override
       public String visit(Item.Radio r) {
         StringBuilder out = new StringBuilder("choice:");
-        for (qz.RadioOption o : r.getOptions()) out.append(o.isSelected() ? " [" + o.getTitle() + "]" : " " + o.getTitle());
+        r.getOptions().forEach(o -> out.append(o.isSelected() ? " [" + o.getTitle() + "]" : " " + o.getTitle()));
         return out.toString();
       }
 
@@ -81,12 +80,13 @@ abstract class Activity {
 
       @Override
       public String visit(Item.Result r) {
-        return r.isHidden() ? "(hidden)" : "result " + text(r.getText());
+        return r.isHidden() ? "(hidden)" : "result " + r.getText().getDescription();
       }
 
       @Override
       public String visit(Item.CompoundResult r) {
-        return r.isHidden() ? "(hidden)" : "result " + text(r.getText().getTop()) + "; " + text(r.getText().getBottom());
+        return r.isHidden() ? "(hidden)"
+            : "result " + r.getText().getTop().getDescription() + "; " + r.getText().getBottom().getDescription();
       }
 
       @Override
@@ -94,10 +94,6 @@ abstract class Activity {
         return other.getKind() == null ? "row" : other.getKind();
       }
     });
-  }
-
-  static String text(TextRecord t) {
-    return t.getHead() + " " + t.getTail();
   }
 
   /** The effects of a button row, none for any other row. */

@@ -1,7 +1,6 @@
 package example.androidhost;
 
 import java.util.List;
-import qz.Dialog;
 import qz.DorvPuzzle;
 import qz.Effect;
 import qz.GameplayModel;
@@ -100,8 +99,8 @@ final class GameplayActivity extends Activity {
   private void suggestMove() {
     Hint hint = core.dorvBoardHints.suggestMoveOrNull(board.titles, board.subtitles, board.text());
     if (hint == null) {
-      Dialog dialog = core.gameplay.noBoardHintDialog(model);
-      App.log("  no hint: \"" + dialog.getTitle() + "\"; the clues give the next pair");
+      // The no-hint dialog would offer the worked answer; this player reads the clues instead.
+      App.log("  no hint: \"" + core.gameplay.noBoardHintDialog(model).getTitle() + "\"; the clues give the next pair");
       board.playNextPair();
       return;
     }
