@@ -80,7 +80,9 @@ def java_identifier(name):
 
 def javadoc_text(text):
     """Text safe inside a Javadoc comment."""
-    return (text or "").replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace("*/", "*&#47;")
+    # javac reads \u escapes even in comments, so no backslash is left as it is.
+    return ((text or "").replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+            .replace("*/", "*&#47;").replace("\\", "&#92;"))
 
 
 def java_string(text):
@@ -149,7 +151,7 @@ def nested_names(kinds):
     out = {}
     for kind in sorted(kinds):
         cls = pascal(kind)
-        if cls in ("Unknown", "Of", "Visitor"):
+        if cls in ("Unknown", "Of", "Visitor", "Item", "Effect", "Update"):
             cls += "Kind"
         if cls in out.values():
             raise SchemaError("two kinds take the class name %s" % cls)
@@ -365,9 +367,14 @@ class Generator:
             fields.append("  /** The operations of {@code %s}. */\n  public final %s %s;\n" % (module, cls, field))
             inits.append("    %s = new %s(this);\n" % (field, cls))
             self.module(module, cls, by_module[module])
+        version = self.schema.get("version")
+        constants = ("  /** The version of the core whose schema these classes were generated from. */\n"
+                     "  public static final String SCHEMA_VERSION = %s;\n\n" % java_string(str(version))
+                     if version is not None else "")
         body = ("/**\n * The core's modules, one field each: {@code session.atrium.section(...)} calls\n"
                 " * {@code atrium.section}. The base of {@link Session}, which carries the calls.\n */\n"
-                "public abstract class Modules {\n" + "".join(fields) + "\n  Modules() {\n" + "".join(inits) +
+                "public abstract class Modules {\n" + constants + "".join(fields) + "\n  Modules() {\n" +
+                "".join(inits) +
                 "  }\n\n"
                 "  /**\n   * Calls one operation by its name, with arguments and an answer in their Java\n"
                 "   * form (see {@link Session#invoke}).\n   */\n"
@@ -396,7 +403,8 @@ class Generator:
         """The Java methods of one operation: [(signature key, text)]."""
         call = op["call"]
         base = METHOD_RENAMES.get(op["name"], camel(op["name"]))
-        base = java_identifier(base) if base not in JAVA_KEYWORDS else base + "Op"
+        if base in JAVA_KEYWORDS:
+            base += "Op"
         args = op.get("arguments", [])
         for i, a in enumerate(args):
             if a.get("rest") and i != len(args) - 1:
@@ -460,7 +468,7 @@ class Generator:
         if path:
             doc.append("With keys, the value that the key path selects in the answer (a field, a field")
             doc.append("of a field, ...; a list element counted from 1), or null where it finds none.")
-        if op.get("callback"):
+        if self.is_callback(op):
             doc.append("<p>A callback: a {@code callback} effect may name it.")
         if op.get("queues"):
             doc.append("<p>May queue %s; drain the model's queue after it." %
@@ -481,11 +489,14 @@ class Generator:
         signature = "%s(%s)" % (name, ",".join(p["java"] for p in params))
         return signature, text
 
+    def is_callback(self, op):
+        return bool(op.get("callback")) or op["call"] in self.schema.get("callbacks", [])
+
     def callback_method(self, module, ops):
         """callback(model, effect): carries out a "callback" effect of the module's models."""
         kinds = set()
         for op in ops:
-            if op.get("callback"):
+            if self.is_callback(op):
                 args = op.get("arguments", [])
                 if not args or args[0]["type"].get("kind") != "handle":
                     return None

@@ -217,6 +217,7 @@ public final class TypedTest {
     try {
       Database db = core.db.create(core.dbPath.create().getState());
       check("a handle in its class", "database 1", db.toString());
+      check("the classes come from this core's schema", Session.version(), Modules.SCHEMA_VERSION);
       LibraryModel library = core.atrium.create(db);
       values(core, db);
       errors(core, db, library);
