@@ -109,7 +109,9 @@ class Names:
     def __init__(self, schema):
         self.schema = schema
         records = schema.get("records", {})
-        self.items = {name for name, r in records.items() if fixed_kind(r) == name}
+        # Item records: those whose `kind` field has a fixed value, by that
+        # value (normally the record's own name).
+        self.items = {name: fixed_kind(r) for name, r in records.items() if fixed_kind(r) is not None}
         self.handles = {}
         taken = set(HAND_WRITTEN) | {"Modules", "Handles", "Item", "Effect", "Update", "ErrorCode"}
         for kind in sorted(collect_handle_kinds(schema)):
@@ -135,13 +137,13 @@ class Names:
                 raise SchemaError("record %r takes the class name %s" % (name, cls))
             self.records[name] = cls
             taken.add(cls)
-        self.item_classes = nested_names(self.items)
+        self.item_classes = nested_names(set(self.items.values()))
         self.effect_classes = nested_names(schema.get("effects", {}))
         self.update_classes = nested_names(schema.get("updates", {}))
 
     def record_class(self, name):
         if name in self.items:
-            return "Item." + self.item_classes[name]
+            return "Item." + self.item_classes[self.items[name]]
         if name not in self.records:
             raise SchemaError("no record named %r" % name)
         return self.records[name]
@@ -157,6 +159,29 @@ def nested_names(kinds):
             raise SchemaError("two kinds take the class name %s" % cls)
         out[kind] = cls
     return out
+
+
+def merge_records(records):
+    """One record of the fields of several, in order: a field that not all have
+    is optional, and one whose types differ is of any type."""
+    if len(records) == 1:
+        return records[0]
+    fields, order = {}, []
+    for r in records:
+        for f in r.get("fields", []):
+            name = f["name"]
+            if name not in fields:
+                fields[name] = dict(f)
+                order.append(name)
+            elif fields[name].get("type") != f.get("type"):
+                fields[name]["type"] = {"kind": "any"}
+            if f.get("optional"):
+                fields[name]["optional"] = True
+    for name in order:
+        if any(name not in {f["name"] for f in r.get("fields", [])} for r in records):
+            fields[name]["optional"] = True
+    docs = [r.get("doc", "") for r in records if r.get("doc")]
+    return {"doc": "; ".join(docs), "fields": [fields[n] for n in order]}
 
 
 def fixed_kind(record):
@@ -343,13 +368,19 @@ class Generator:
         for table, base, classes in (("effects", "Effect", self.names.effect_classes),
                                      ("updates", "Update", self.names.update_classes)):
             self.kinds(base, self.schema.get(table, {}), classes, table[:-1])
-        items = {n: r for n, r in self.schema.get("records", {}).items() if n in self.names.items}
-        self.kinds("Item", items, self.names.item_classes, "item")
+        self.kinds("Item", self.item_kinds(), self.names.item_classes, "item")
         self.handles()
         for n in tuple_arities(self.schema):
             self.tuple(n)
         self.error_codes()
         return self.files
+
+    def item_kinds(self):
+        """Each item kind's record; records that share a kind make one, their fields merged."""
+        by_kind = {}
+        for name, kind in self.names.items.items():
+            by_kind.setdefault(kind, []).append(self.schema["records"][name])
+        return {kind: merge_records(rs) for kind, rs in by_kind.items()}
 
     def add(self, cls, body):
         self.files["%s/%s.java" % (PACKAGE, cls)] = HEADER + body

@@ -39,7 +39,10 @@ foreach(method "KindsModel create(Database db)" "void defaultOp()"
   endif()
 endforeach()
 file(READ ${WORK}/src/qz/Item.java items)
-foreach(text "class UnknownKind extends Item" "class Unknown extends Item" "class Puzzle extends Item")
+# Two records of one item kind make one class, with the fields of both.
+foreach(text "class UnknownKind extends Item" "class Unknown extends Item" "class Puzzle extends Item"
+             "class Button extends Item" "public String getTextOrNull()" "public String getTitleOrNull()"
+             "public Object getColor()")
   string(FIND "${items}" "${text}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "Item.java lacks ${text}")
