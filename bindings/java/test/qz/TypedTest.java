@@ -102,11 +102,13 @@ public final class TypedTest {
     // Lists and records go in as the core's lists and records.
     check("a list argument", Arrays.asList("A1B3", "A1C2"),
           core.dorvBoard.solutionCoordinates(Arrays.asList(2L, 5L), 3, 4));
-    Map<String, Object> a1 = environmentMap("letter", "A", "number", 1);
-    Map<String, Object> b2 = environmentMap("letter", "B", "number", 2);
-    CellCoordinate cell = new CellCoordinate(environmentMap("row", a1, "column", b2));
+    Map<String, Object> a1 = fields("letter", "A", "number", 1);
+    Map<String, Object> b2 = fields("letter", "B", "number", 2);
+    CellCoordinate cell = new CellCoordinate(fields("row", a1, "column", b2));
     check("a record argument", 2L,
           core.dorvBoard.coordinatesToIndexOrNull(cell, 2, 4, core.dorvBoard.cellIndicesForRows(2, 4)));
+    check("a map argument binds by name", Arrays.<Object>asList(42L),
+          core.db.stepOrNull(db, "SELECT :a + 1", fields("a", 41L)));
     // What cannot cross says so, and the core is never reached.
     check("an object of no protocol kind", "IllegalArgumentException: qz: a java.lang.Object cannot cross to the core",
           thrown(() -> core.invoke("db.step", db, "SELECT ?1", new Object())));
@@ -167,7 +169,7 @@ public final class TypedTest {
     // A callback effect, carried out through the module, queues its effects.
     Effect select = core.atrium.tab(library, 1).getEffects().get(0);
     core.atrium.callback(library, (Effect.Callback) select);
-    check("a callback's effect", new Effect.ShowTab(environmentMap("kind", "show-tab", "tab", 1L)),
+    check("a callback's effect", new Effect.ShowTab(fields("kind", "show-tab", "tab", 1L)),
           core.atrium.dequeuePendingEffectOrNull(library));
 
     // Several values answer a tuple.
@@ -200,7 +202,7 @@ public final class TypedTest {
     check("a handle for any kind", LibraryModel.class, core.invoke("atrium.new", db).getClass());
   }
 
-  private static Map<String, Object> environmentMap(Object... pairs) {
+  private static Map<String, Object> fields(Object... pairs) {
     Map<String, Object> out = new LinkedHashMap<String, Object>();
     for (int i = 0; i < pairs.length; i += 2) out.put((String) pairs[i], pairs[i + 1]);
     return out;
