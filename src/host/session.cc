@@ -139,7 +139,7 @@ Session::Entry& Session::entry(const Value& handle, std::string_view what) {
     throw Error(std::string(what) + " is not a handle: " + handle.to_display());
   auto it = handles_.find(n->as_int());
   if (it == handles_.end())
-    throw Error(std::string(what) + ": handle " + std::to_string(n->as_int()) + " is not open");
+    throw Error(ErrorCode::kNotOpen, std::string(what) + ": handle " + std::to_string(n->as_int()) + " is not open");
   return it->second;
 }
 
@@ -149,6 +149,14 @@ std::shared_ptr<void> Session::get_erased(const Value& handle, std::type_index t
     throw Error(std::string(what) + ": handle " + std::to_string(handle.as_record().get("handle").as_int()) +
                 " is a " + e.kind + ", not the kind this operation takes");
   return e.object;
+}
+
+const std::string* Session::handle_kind(const Value& value) const {
+  if (!value.is_record() || value.as_record().size() != 1) return nullptr;
+  const Value* n = value.as_record().find("handle");
+  if (n == nullptr || !n->is_int()) return nullptr;
+  auto it = handles_.find(n->as_int());
+  return it == handles_.end() ? nullptr : &it->second.kind;
 }
 
 void Session::close(const Value& handle, std::string_view what) {

@@ -56,6 +56,10 @@ class Session {
   // Closes a handle; later uses answer errors. Closing twice is an error.
   void close(const Value& handle, std::string_view what);
 
+  // The kind of the open handle that `value` is ({"handle": N}), or nullptr
+  // when it is none: for bindings that give each kind a type of its own.
+  const std::string* handle_kind(const Value& value) const;
+
   size_t open_handles() const { return handles_.size(); }
 
  private:
