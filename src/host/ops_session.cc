@@ -22,7 +22,7 @@ std::string version() { return qz_version(); }
 
 void register_session_ops(Registry& r) {
   r.add("session.free", [](Args& a) -> Value {
-    a.session().close(a.required(0, "handle"), a.prefix("handle"));
+    a.session().close(a.required(0, "handle"), a.prefix("handle"), "handle");
     return Value();
   });
   r.bind("session.version", version);

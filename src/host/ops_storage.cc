@@ -51,7 +51,7 @@ void register_db_ops(Registry& r) {
   r.add("db.free", [](Args& a) -> Value {
     auto database = a.handle<db::Database>(0, "db");
     std::optional<bool> freed = db::free(*database);
-    a.session().close(a.at(0), a.prefix("db"));
+    a.session().close(a.at(0), a.prefix("db"), "db");
     return freed ? Value(*freed) : Value();
   });
   // The schema name is checked before the table name.

@@ -132,7 +132,7 @@ TEST_F(CongratsTest, PictureRowAndSolvingTime) {
   clock::FixedClock now(13);
   auto m = make(lib->db(), 1);
   EXPECT_EQ(json(at(*m, 0, 1)), R"({"kind":"flexible-artwork","asset":"grid-art","title":"Good going!"})");
-  set_random_seed(*m, -3);
+  random_seed(*m, -3);
   EXPECT_EQ(json(at(*m, 0, 1)), R"({"kind":"flexible-artwork","asset":"grid-art"})");
   {
     ScopedEnv platform("ANDROID_ROOT", "/system");
