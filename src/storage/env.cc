@@ -30,13 +30,6 @@ std::string app_tag() {
 
 std::optional<std::string> locale() { return get("QZ_LOCALE"); }
 
-bool is_android() { return has("ANDROID_ROOT"); }
-
-std::string store() {
-  if (auto s = get("QZ_STORE")) return *s;
-  return is_android() ? "google" : "apple";
-}
-
 std::optional<std::string> app_version() { return get("QZ_APP_VERSION"); }
 
 double review_threshold() {
