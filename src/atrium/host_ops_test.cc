@@ -4,7 +4,7 @@
 // records' effects carried out by the simulated host; the boundary's own
 // errors for missing and malformed arguments.
 
-#include "atrium/atrium_test_util.h"
+#include "atrium/testing/atrium_test_util.h"
 #include "host/session.h"
 
 namespace qz::atrium {

@@ -2,7 +2,7 @@
 // and headers, every field of a puzzle item by tab, perspective, award and
 // zen mode, and the difficulty texts.
 
-#include "atrium/atrium_test_util.h"
+#include "atrium/testing/atrium_test_util.h"
 #include "qz/assets.h"
 #include "qz/build_settings.h"
 
