@@ -18,7 +18,7 @@ namespace qz::env {
 // Every variable that the core reads. A test that sets up an environment
 // starts by clearing these.
 inline constexpr const char* kVariables[] = {
-    "QZ_APP",    "QZ_APP_VARIANT", "QZ_LIB",         "QZ_HOME",         "QZ_STATE",           "QZ_CATALOG",
+    "QZ_APP",    "QZ_APP_VARIANT", "QZ_LIB",         "QZ_HOME",             "QZ_STATE",     "QZ_CATALOG",
     "QZ_LOCALE", "QZ_STORE",       "QZ_APP_VERSION", "QZ_REVIEW_THRESHOLD", "ANDROID_ROOT",
 };
 
@@ -26,8 +26,6 @@ inline constexpr const char* kVariables[] = {
 std::optional<std::string> get(const char* name);
 bool has(const char* name);
 
-// QZ_APP; "" when absent (callers that must choose reject it).
-std::string app();
 // QZ_APP_VARIANT, nullopt when absent.
 std::optional<std::string> app_variant();
 // QZ_APP, then "-" and QZ_APP_VARIANT when that is present.

@@ -18,12 +18,10 @@ std::optional<std::string> get(const char* name) {
 
 bool has(const char* name) { return std::getenv(name) != nullptr; }
 
-std::string app() { return get("QZ_APP").value_or(""); }
-
 std::optional<std::string> app_variant() { return get("QZ_APP_VARIANT"); }
 
 std::string app_tag() {
-  std::string tag = app();
+  std::string tag = get("QZ_APP").value_or("");
   if (auto variant = app_variant()) tag += "-" + *variant;
   return tag;
 }
