@@ -31,8 +31,13 @@ Request parse_request(std::string_view request_json, Json& id) {
   out.operation = request["call"].get<std::string>();
   if (request.contains("args") && !request["args"].is_null()) {
     if (!request["args"].is_array()) bad_request(out.operation + ": args is not a list");
-    Value parsed = from_json(request["args"]);
-    out.args = std::move(parsed.as_list());
+    try {
+      Value parsed = from_json(request["args"]);
+      out.args = std::move(parsed.as_list());
+    } catch (Error& e) {
+      // A number that fits no 64-bit integer and is not real.
+      throw std::move(e).recoded(ErrorCode::kBadRequest);
+    }
   }
   return out;
 }

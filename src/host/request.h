@@ -24,7 +24,8 @@ struct Request {
 // The request's operation and arguments. A line that is no request at all
 // raises qz::Error with the code bad-request: "request is not valid JSON"
 // (a NUL byte included), "request nests deeper than 128 levels", "request
-// is not a JSON object", "request has no call", "OP: args is not a list".
+// is not a JSON object", "request has no call", "OP: args is not a list",
+// "integer out of range: N" (an argument that fits no 64-bit integer).
 // `id` is set as soon as the line shows one, so that the error response can
 // echo it; it stays null before.
 Request parse_request(std::string_view request_json, Json& id);

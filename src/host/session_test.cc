@@ -107,6 +107,7 @@ TEST(Request, LinesThatAreNoRequestRaiseBadRequest) {
       {R"({"id":7})", "request has no call", "7"},
       {R"({"id":"a","call":3})", "request has no call", R"("a")"},
       {R"({"id":1,"call":"db.new","args":"x"})", "db.new: args is not a list", "1"},
+      {R"({"id":2,"call":"db.new","args":[18446744073709551615]})", "integer out of range: 18446744073709551615", "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
