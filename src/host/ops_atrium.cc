@@ -14,8 +14,6 @@
 
 namespace qz::host {
 
-using atrium::Model;
-
 // A tab that must be valid (assert-valid-tab: "tab not number: text", "tab
 // too large: 5"). It is required when read, and checked after every other
 // argument is read, as the boundary has always answered.
@@ -44,6 +42,8 @@ struct ArgReader<OptionalTab> {
 };
 
 namespace {
+
+using atrium::Model;
 
 void register_frame(Registry& r) {
   using namespace atrium;
