@@ -1,7 +1,7 @@
 // The stored copy of the manifest in the library directory.
 //
-// Its name comes from QZ_APP and QZ_APP_VARIANT, its directory from QZ_LIB,
-// both read at each call. diff() reads it a piece at a time (entries.h); a
+// Its name comes from the app profile's codes (QZ_APP and QZ_APP_VARIANT),
+// its directory from QZ_LIB, both read at each call. diff() reads it a piece at a time (entries.h); a
 // file that cannot be opened has no entries, as before the first replace.
 //
 // Writing never truncates the stored copy in place. The new text goes to a
@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 
+#include "qz/app_profile.h"
 #include "qz/env.h"
 #include "qz/error.h"
 #include "qz/manifest.h"
@@ -108,12 +109,10 @@ void sync_directory_of(const std::string& path) {
 }  // namespace
 
 std::string file_name() {
-  std::string name = "MANIFEST-";
-  name += upper(required_env("QZ_APP"));
-  if (std::optional<std::string> variant = env::app_variant()) {
-    name += '-';
-    name += upper(*variant);
-  }
+  AppProfile profile = app_profile();
+  if (!profile.app_code) throw Error("QZ_APP not set");
+  std::string name = "MANIFEST-" + upper(*profile.app_code);
+  if (profile.edition_code) name += "-" + upper(*profile.edition_code);
   return name;
 }
 

@@ -6,16 +6,13 @@
 #include <functional>
 
 #include "testing/error_of.h"
-#include "manifest/test_support.h"
+#include "manifest/testing/library_test.h"
 #include "qz/error.h"
 #include "qz/manifest.h"
 
 namespace qz::manifest {
 namespace {
 
-using testutil::kA;
-using testutil::kB;
-using testutil::LibraryTest;
 
 // The operation's result, or its error text.
 std::string outcome(const std::function<std::string()>& f) {
@@ -78,7 +75,7 @@ TEST_F(StoreTest, ReplaceStoresTheTextByteForByte) {
     SCOPED_TRACE(text);
     Manifest m = make(text);
     replace(m);
-    EXPECT_EQ(testutil::read_file(stored()), text);
+    EXPECT_EQ(read_file(stored()), text);
     EXPECT_EQ(listing(), "MANIFEST-QUIB") << "no temporary file may stay";
     EXPECT_EQ(diff(m), Diff{});
   }
@@ -108,7 +105,7 @@ TEST_F(StoreTest, FailedWriteKeepsTheOldCopy) {
   signal(SIGXFSZ, old_handler);
 
   EXPECT_EQ(error, "cannot write " + stored().string() + ": File too large");
-  EXPECT_EQ(testutil::read_file(stored()), old_text);
+  EXPECT_EQ(read_file(stored()), old_text);
   EXPECT_EQ(listing(), "MANIFEST-QUIB") << "the temporary file must be removed";
 }
 
