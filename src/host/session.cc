@@ -7,6 +7,7 @@
 
 #include "host/json.h"
 #include "host/registry.h"
+#include "qz/db.h"
 #include "qz/error.h"
 
 namespace qz::host {
@@ -66,6 +67,7 @@ Session::Session() = default;
 Session::~Session() = default;
 
 Value Session::call_value(std::string_view operation, const List& args) {
+  db::RequestScope scope;
   return answer(operation, args).take_value();
 }
 
@@ -112,6 +114,8 @@ std::string Session::call(std::string_view request_json) {
       Value parsed = from_json(request["args"]);
       args = std::move(parsed.as_list());
     }
+    // One request: each database checks its file at its first use in it.
+    db::RequestScope scope;
     Answer result = answer(operation, args);
     return ok_response(id, result);
   } catch (const Error& e) {

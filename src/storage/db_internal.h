@@ -75,6 +75,7 @@ struct State {
   bool db_sql_initialized = false;  // the query layer's setup ran on this connection
   bool setup_after_reopen = false;  // run hooks.setup at the next use
   bool in_setup = false;
+  bool reattaching = false;
   bool read_only = false;  // writes fail for want of write access; each write tries again
   uint64_t generation = 0;
   uint64_t writes = 0;

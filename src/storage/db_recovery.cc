@@ -81,9 +81,19 @@ bool recover(Database& db, const Error& e) {
   std::optional<int> code = sqlite_code(e);
   if (!code || !idle(db)) return false;
   if (*code == SQLITE_READONLY_DBMOVED) return reopen_if_moved(db);
-  const State& st = state(db);
-  if (!st.hooks.reattach || st.in_setup || !is_library_fault(e)) return false;
-  return st.hooks.reattach(db);
+  State& st = state(db);
+  // Not within the setup, nor within the re-attach itself, whose own
+  // statements would otherwise call it again.
+  if (!st.hooks.reattach || st.in_setup || st.reattaching || !is_library_fault(e)) return false;
+  st.reattaching = true;
+  try {
+    bool done = st.hooks.reattach(db);
+    st.reattaching = false;
+    return done;
+  } catch (...) {
+    st.reattaching = false;
+    throw;
+  }
 }
 
 Error located(Database& db, const Error& e) {
