@@ -106,7 +106,9 @@ class Database {
   bool pristine() const;
   // The connection, for code that needs SQLite's own API (nullptr once
   // freed). It changes when the file is opened again (see above); what is
-  // set on it directly does not carry over.
+  // set on it directly, or by statements of the caller's own (an ATTACH, a
+  // PRAGMA), does not carry over: only open()'s settings and the query
+  // layer's setup are made again.
   sqlite3* connection() const;
 
  private:
