@@ -43,6 +43,7 @@ void register_db_path_ops(Registry& r) {
   r.bind("db-path.state", db_path::state, "locations");
   r.bind("db-path.catalog", db_path::catalog, "locations");
   r.bind("db-path.details", db_path::details, "locations");
+  r.bind("db-path.set-aside-state", db_path::set_aside_state, "locations");
 }
 
 void register_db_ops(Registry& r) {

@@ -8,6 +8,7 @@
 #include "host/json.h"
 #include "host/registry.h"
 #include "host/request.h"
+#include "qz/db.h"
 #include "qz/error.h"
 
 namespace qz::host {
@@ -67,6 +68,7 @@ Session::Session() = default;
 Session::~Session() = default;
 
 Value Session::call_value(std::string_view operation, const List& args) {
+  db::RequestScope scope;
   return answer(operation, args).take_value();
 }
 
@@ -91,6 +93,8 @@ std::string Session::call(std::string_view request_json) {
   Json id = nullptr;
   try {
     Request request = parse_request(request_json, id);
+    // One request: each database checks its file at its first use in it.
+    db::RequestScope scope;
     Answer result = answer(request.operation, request.args);
     return ok_response(id, result);
   } catch (const Error& e) {
