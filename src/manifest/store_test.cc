@@ -141,7 +141,7 @@ TEST_F(StoreTest, ReplaceRemovesStaleTemporaryFilesOnly) {
       {"MANIFEST-QUIB.tmp-" + ended + "-0", false, false},
   };
   for (const Case& c : cases) {
-    testutil::write_file(lib_ / c.name, "x");
+    write_file(lib_ / c.name, "x");
     if (c.old)
       std::filesystem::last_write_time(lib_ / c.name,
                                        std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
@@ -151,7 +151,7 @@ TEST_F(StoreTest, ReplaceRemovesStaleTemporaryFilesOnly) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(std::filesystem::exists(lib_ / c.name), !c.removed);
   }
-  EXPECT_EQ(testutil::read_file(stored()), kA + " a\n");
+  EXPECT_EQ(read_file(stored()), kA + " a\n");
 }
 
 }  // namespace
