@@ -16,6 +16,9 @@ void add_hint_command(CLI::App& app, int& status);
 void add_manifest_command(CLI::App& app, int& status);
 void add_sample_command(CLI::App& app, int& status);
 void add_demo_command(CLI::App& app, int& status);
+#ifdef QZ_STUDIO
+void add_studio_command(CLI::App& app, int& status);
+#endif
 
 // Writes the sample library into `dir` (created when missing); answers the
 // exit status, 1 after printing why it failed.
