@@ -155,6 +155,7 @@ void Studio::start_child() {
 
 void Studio::route() {
   server_->set_payload_max_length(kMaxBody);
+  server_->set_tcp_nodelay(true);  // one small answer per request: no waiting for more to send
   server_->set_keep_alive_timeout(kKeepAliveSeconds);
   server_->set_read_timeout(kReadWriteSeconds);
   server_->set_write_timeout(kReadWriteSeconds);
