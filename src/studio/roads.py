@@ -246,7 +246,7 @@ class Road:
     def hint_menu(self, label):
         self.click("[data-screen=gameplay] [data-action=hints]")
         self.screen("hint-menu")
-        self.shoot(f"hint-menu-{self.app}")
+        self.shoot("hint-menu")
         self.click_button("[data-screen=hint-menu]", label)
         self.screen("gameplay")
 
@@ -266,7 +266,7 @@ class QuibRoad(Road):
         self.hint_menu("Reveal")
         expect(self.js("document.querySelectorAll('[data-engine] [data-hint=conclusion]').length") == 1,
                "Reveal filled one letter")
-        self.shoot("gameplay-quib")
+        self.shoot("gameplay")
         for number, answer in enumerate(answers, 1):
             self.page.type_text(f"[data-answer='{number}']", answer, replace=True)
             self.settle()
@@ -381,4 +381,4 @@ class AndroidRoad(Road):
         icons = self.js("[...document.querySelectorAll('[data-tab-bar] [data-icon]')].map(i => i.dataset.icon)")
         expect(all(i.startswith("baseline_") for i in icons), f"Android icon names in the tab bar: {icons}")
         self.hide_one()
-        self.shoot("android")
+        self.shoot("library")

@@ -184,11 +184,13 @@ async function boot() {
   const widthName = new URLSearchParams(location.search).get("width");
   const width = kWidths[widthName] ?? kWidths.phone;
   document.querySelector("[data-phone]").style.setProperty("--phone-width", `${width}px`);
+  await checkSetup();
   const version = await call("session.version");
   document.querySelector("[data-setup-label]").textContent =
       [app.setup.app, app.setup.edition, app.setup.platform, app.setup.language].filter(Boolean).join(" · ") +
       `  —  core ${version}`;
   document.body.dataset.app = app.setup.app;
+  document.querySelector("[data-phone]").dataset.platform = app.setup.platform;
 
   app.library = new Library(document.querySelector("[data-screen=library]"), app);
   app.gameplay = new Gameplay(document.querySelector("[data-screen=gameplay]"), app);
@@ -198,7 +200,6 @@ async function boot() {
   registerEffects();
   for (const kind of unhandledKinds()) warn(`the schema's effect "${kind}" has no action on this page`);
 
-  await checkSetup();
   const locations = await call("db-path.new");
   app.db = await call("db.new", locations.state);
   app.dbSql = await call("db-sql.new", app.db);
