@@ -21,8 +21,6 @@ export class Library {
     this.shown = null;   // the visible tab
   }
 
-  get atrium() { return this.model; }
-
   async open(db, width) {
     this.width = width;
     this.model = model("atrium", await call("atrium.new", db));
@@ -69,12 +67,6 @@ export class Library {
     return l;
   }
 
-  // The visible layer of the visible tab.
-  visibleLayer() {
-    const tab = this.tabs[this.shown];
-    return tab ? tab.layers[2] ?? tab.layers[1] : null;
-  }
-
   // Effects of the library's model.
   showTab(e) {
     if (!this.tab(e.tab)) return;
@@ -93,8 +85,11 @@ export class Library {
     tab.layers[2] = layer;
     tab.page.append(layer.el);
     await layer.open();
-    tab.layers[1].el.hidden = true;
-    afterAnimation(layer.el, "pushing").then(() => layer.el.classList.remove("pushing"));
+    // Layer 1 stays in sight while layer 2 slides over it, then hides.
+    afterAnimation(layer.el, "pushing").then(() => {
+      layer.el.classList.remove("pushing");
+      if (tab.layers[2] === layer) tab.layers[1].el.hidden = true;
+    });
   }
   async popLayer(e) {
     const tab = this.tab(e.tab);

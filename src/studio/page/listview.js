@@ -9,7 +9,8 @@
 // the model once the whole batch is applied, at their final positions, and
 // after every batch the copy's counts are checked against the model's: a
 // mismatch means the core's updates and its lists disagree, and is
-// reported as a problem (console error and red banner).
+// reported as a problem (console error and red banner), after which the
+// copy is read anew so that the page can go on.
 //
 // "toggle-item-hidden" flips a row; the row read again must say the same.
 //
@@ -120,7 +121,9 @@ export class ListView {
     if (!fits) { await this.recreate(); return false; }
     await this.fill(animated);
     this.attachNewSections();
-    return this.checkCounts("after a batch");
+    if (await this.checkCounts("after a batch")) return true;
+    await this.recreate();  // reported; the copy starts again from the model
+    return false;
   }
 
   apply(u, animated) {

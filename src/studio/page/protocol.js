@@ -51,8 +51,9 @@ function typeProblem(type, value) {
   }
 }
 
-function checkFields(fields, value, where) {
+function checkFields(fields, value, where, depth = 0) {
   const problems = [];
+  if (depth > 8) return problems;
   for (const field of fields ?? []) {
     if (!(field.name in value)) {
       if (!field.optional) problems.push(`${where} lacks ${field.name}`);
@@ -63,6 +64,12 @@ function checkFields(fields, value, where) {
     if (wanted) problems.push(`${where}: ${field.name} should be ${wanted}, is ${JSON.stringify(value[field.name])}`);
     else if (field.type?.kind === "list" && field.type.of?.kind === "effect")
       for (const e of value[field.name]) problems.push(...effectProblems(e, `${where}.${field.name}`));
+    else if (field.type?.kind === "record" && field.type.record && recordNamed(field.type.record))
+      problems.push(...checkFields(recordNamed(field.type.record).fields, value[field.name], `${where}.${field.name}`, depth + 1));
+    else if (field.type?.kind === "list" && field.type.of?.kind === "record" && recordNamed(field.type.of.record ?? ""))
+      for (const v of value[field.name])
+        if (v && typeof v === "object")
+          problems.push(...checkFields(recordNamed(field.type.of.record).fields, v, `${where}.${field.name}[]`, depth + 1));
   }
   return problems;
 }

@@ -28,7 +28,7 @@ export class Quote {
       return {number: i + 1, text: clue.clue ?? String(element), answer, positions, entry: ""};
     });
     for (const c of this.clues) {
-      const fromGrid = c.positions.map(p => this.quoteLetters[p - 1]).join("");
+      const fromGrid = c.positions.map(p => this.quoteLetters[p - 1] ?? "?").join("").toUpperCase();
       if (fromGrid !== c.answer) warn(`clue ${c.number}: the answer ${c.answer} is ${fromGrid} in the quote grid`);
     }
     this.restore(puzzle.details);
