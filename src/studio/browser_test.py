@@ -64,7 +64,7 @@ def main():
     started = time.monotonic()
     run(args.qz, roads.QuibRoad, ["--app", "quib"], args.shots)
     run(args.qz, roads.DorvRoad, ["--app", "dorv"], args.shots)
-    run(args.qz, roads.AndroidRoad, ["--app", "quib"], args.shots)
+    run(args.qz, roads.AndroidRoad, ["--app", "quib"], args.shots)  # switches to dorv olst
     print(f"studio browser test: every road walked in {time.monotonic() - started:.1f} s")
     return 0
 

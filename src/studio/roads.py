@@ -365,20 +365,36 @@ class DorvRoad(Road):
 
 
 class AndroidRoad(Road):
-    """The settings panel switches to an Android host: a new session with
-    ANDROID_ROOT set, whose library moves carry Android's updates."""
+    """The settings panel switches to the grid app's olst edition on an
+    Android host: a new session with that environment, whose library moves
+    carry Android's updates, and whose Suggest Move reveals a cell of the
+    solution instead of a smart hint."""
     app = "android"
 
     def walk(self):
         self.page.navigate(self.studio.url)
         self.screen("library")
         self.click("[data-action=settings]")
-        self.js("(() => { const f = document.querySelector('[data-settings] form'); "
-                "f.elements.platform.value = 'android'; })()")
+        self.js("""(() => { const f = document.querySelector('[data-settings] form');
+                   f.elements.app.value = 'dorv'; f.elements.app.dispatchEvent(new Event('change'));
+                   f.elements.edition.value = 'olst'; f.elements.platform.value = 'android'; })()""")
         self.click("[data-settings] button[type=submit]")
-        self.wait("document.querySelector('[data-setup-label]')?.textContent.includes('android')", "the Android session")
+        self.wait("document.querySelector('[data-setup-label]')?.textContent.startsWith('dorv · olst · android')",
+                  "the new session")
         self.screen("library")
         icons = self.js("[...document.querySelectorAll('[data-tab-bar] [data-icon]')].map(i => i.dataset.icon)")
         expect(all(i.startswith("baseline_") for i in icons), f"Android icon names in the tab bar: {icons}")
-        self.hide_one()
+        kinds = self.js("[...document.querySelectorAll('[data-tab-page=\"0\"] [data-section-kind]')].map(s => s.dataset.sectionKind)")
+        expect("perspectives" not in kinds, f"olst has no perspective switch: {kinds}")
         self.shoot("library")
+        self.hide_one()
+        puzzle = self.open_first_puzzle()
+        self.wait("document.querySelector('[data-dialog]')?.checkVisibility()", "the story dialog")
+        self.click_button("[data-dialog]", "OK")
+        self.hint_menu("Suggest Move")
+        revealed = self.js("[...document.querySelectorAll('[data-hint=conclusion]')].map(c => [Number(c.dataset.index), c.dataset.mark])")
+        solution = self.studio.call("scaffold-dorv.puzzle", self.database(), puzzle)["solution"]
+        expect(len(revealed) == 1 and revealed[0][1] == "O" and revealed[0][0] in solution,
+               f"Suggest Move in olst reveals one TRUE cell of the solution: {revealed}")
+        expect(self.studio.call("scaffold-dorv.has-smart-hints?") is False, "olst has no smart hints")
+        self.back_to_library()

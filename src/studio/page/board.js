@@ -149,18 +149,19 @@ export class Board {
     for (const i of hint.conclusion ?? []) if (this.els[i]) this.els[i].dataset.hint = "conclusion";
   }
 
-  // The editions without smart hints: reveals the first cell whose mark is
-  // not the solution's. Answers the cell, or null when none is left.
+  // The editions without smart hints: reveals one TRUE cell of the
+  // solution that is not yet O (the first, in cell order), or, once every
+  // one is, the first cell whose mark is not the solution's. Answers the
+  // cell, or null when none is left.
   reveal() {
-    for (let i = 0; i < this.total; i++) {
-      if (this.cells[i] === this.truth(i)) continue;
-      this.cells[i] = this.truth(i);
-      this.redraw();
-      this.clearMarks();
-      this.els[i].dataset.hint = "conclusion";
-      return i;
-    }
-    return null;
+    let cell = [...this.solution].sort((a, b) => a - b).find(i => this.cells[i] !== "O");
+    if (cell === undefined) cell = this.cells.findIndex((m, i) => m !== this.truth(i));
+    if (cell === undefined || cell < 0) return null;
+    this.cells[cell] = this.truth(cell);
+    this.clearMarks();
+    this.redraw();
+    this.els[cell].dataset.hint = "conclusion";
+    return cell;
   }
 
   pairName(i) {
