@@ -21,32 +21,28 @@ import roads  # noqa: E402
 kSkip = 77
 
 
-def run(qz, road_class, app_args, shots=None):
+def run(qz, page, road_class, app_args, shots=None):
     studio = roads.Studio(qz, *app_args)
-    browser = None
+    page.browser.console.clear()
     try:
-        browser = devtools.Browser(devtools.find_chromium())
-        page = browser.page()
         shoot = None
         if shots:
             shoot = lambda name, selector=None: page.screenshot(os.path.join(shots, f"{road_class.app}-{name}.png"), selector)
-        road = road_class(page, studio, shoot)
         try:
-            road.walk()
+            road_class(page, studio, shoot).walk()
         except Exception:
             if shots:
                 page.screenshot(os.path.join(shots, f"{road_class.app}-failed.png"))
             raise
         finally:
-            browser.pump(0.1)
+            page.browser.pump(0.1)
         errors = page.errors()
         roads.expect(not errors, f"console errors on the {road_class.app} road:\n  " + "\n  ".join(errors))
-        warnings = [text for level, text in browser.console if level == "warning"]
-        for w in warnings:
-            print(f"  {road_class.app}: console warning: {w}")
+        for level, text in page.browser.console:
+            if level == "warning":
+                print(f"  {road_class.app}: console warning: {text}")
+        page.navigate("about:blank")
     finally:
-        if browser:
-            browser.close()
         took = studio.stop()
     print(f"  {road_class.app}: road walked; qz studio stopped {took:.2f} s after SIGTERM")
 
@@ -62,9 +58,14 @@ def main():
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
     started = time.monotonic()
-    run(args.qz, roads.QuibRoad, ["--app", "quib"], args.shots)
-    run(args.qz, roads.DorvRoad, ["--app", "dorv"], args.shots)
-    run(args.qz, roads.AndroidRoad, ["--app", "quib"], args.shots)  # switches to dorv olst
+    browser = devtools.Browser(devtools.find_chromium())
+    try:
+        page = browser.page()
+        run(args.qz, page, roads.QuibRoad, ["--app", "quib"], args.shots)
+        run(args.qz, page, roads.DorvRoad, ["--app", "dorv"], args.shots)
+        run(args.qz, page, roads.AndroidRoad, ["--app", "quib"], args.shots)  # switches to dorv olst
+    finally:
+        browser.close()
     print(f"studio browser test: every road walked in {time.monotonic() - started:.1f} s")
     return 0
 

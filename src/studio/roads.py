@@ -113,6 +113,15 @@ class Road:
         self.js("document.querySelector('[data-road-target]')?.removeAttribute('data-road-target')")
 
     # -- the core ----------------------------------------------------------
+    def optional_call(self, operation, *args):
+        """As Studio.call, but None for an operation this core lacks."""
+        try:
+            return self.studio.call(operation, *args)
+        except RoadError as e:
+            if "unknown operation" in str(e):
+                return None
+            raise
+
     def database(self):
         if self.db is None:
             self.db = self.studio.call("db.new", self.studio.call("db-path.new")["state"])
@@ -267,6 +276,15 @@ class QuibRoad(Road):
         expect(self.js("document.querySelectorAll('[data-engine] [data-hint=conclusion]').length") == 1,
                "Reveal filled one letter")
         self.shoot("gameplay")
+        # A wrong answer: Check Progress marks its letters, Erase Mistakes clears them.
+        wrong = "".join("Z" if c != "Z" else "Y" for c in answers[1])
+        self.page.type_text("[data-answer='2']", wrong, replace=True)
+        self.settle()
+        self.hint_menu("Check Progress")
+        marked = self.js("document.querySelectorAll('[data-quote-cell][data-wrong]').length")
+        expect(marked == len(wrong), f"Check Progress marks {marked} letters, not {len(wrong)}")
+        self.hint_menu("Erase Mistakes")
+        expect(self.js("document.querySelector('[data-answer=\"2\"]').value") == "", "Erase Mistakes clears the wrong letters")
         for number, answer in enumerate(answers, 1):
             self.page.type_text(f"[data-answer='{number}']", answer, replace=True)
             self.settle()
@@ -324,6 +342,28 @@ class DorvRoad(Road):
             self.click(probe)
             marks.append(self.js(f"document.querySelector(\"{probe}\").dataset.mark"))
         expect(marks == ["X", "O", ""], f"touches give {marks}")
+
+        # On the empty board: a hint when suggest-move or the deep hint
+        # finds one, else the no-hint dialog, whose confirm shows the answer.
+        empty = "_" * total
+        found = self.studio.call("dorv-board-hints.suggest-move", titles, n, empty)
+        if found is None:
+            found = self.optional_call("dorv-board-hints.deep-hint", titles, n, empty)
+        self.hint_menu("Suggest Move")
+        if found is None:
+            self.wait("document.querySelector('[data-dialog=no-board-hint]')?.checkVisibility()", "the no-hint dialog")
+            dialog = self.studio.call("gameplay.no-board-hint-dialog", self.studio.call("gameplay.new", self.database()))
+            expect(self.js("document.querySelector('[data-dialog=no-board-hint] h2').textContent") == dialog["title"],
+                   "the no-hint dialog's title")
+            self.click_button("[data-dialog=no-board-hint]", dialog["confirm-button-title"])
+            self.wait("document.querySelector('[data-dialog=answer]')?.checkVisibility()", "the worked answer")
+            expect(record["answer"] in self.js("document.querySelector('[data-dialog=answer]').textContent"),
+                   "the answer shown")
+            self.click_button("[data-dialog=answer]", "OK")
+        else:
+            on_page = sorted(int(i) for i in self.js(
+                "[...document.querySelectorAll('[data-hint=conclusion]')].map(c => c.dataset.index)"))
+            expect(on_page == sorted(found["conclusion"]), f"the empty board's hint {on_page}, the core's {found}")
 
         # Marks that leave one pair open in the first row of a block: the
         # smart hint must then be what suggest-move answers on these marks.
