@@ -16,9 +16,9 @@ let open = 0;
 export function attachDialogs(el) { layer = el; }
 export function dialogOpen() { return open > 0; }
 
-// spec: {title, artwork, text, buttons: [{title, primary}], toggle: {title,
+// content: {title, artwork, text, buttons: [{title, primary}], toggle: {title,
 // on, change(on)}}; answers a promise of the index of the button touched.
-export function showDialog(name, spec) {
+export function showDialog(name, content) {
   return new Promise(resolve => {
     open += 1;
     document.body.dataset.dialogOpen = "";
@@ -28,22 +28,22 @@ export function showDialog(name, spec) {
       backdrop.remove();
       resolve(index);
     };
-    const toggle = spec.toggle ? h("button", {type: "button", role: "switch", class: "dialog-switch",
-        "aria-checked": spec.toggle.on ? "true" : "false",
+    const toggle = content.toggle ? h("button", {type: "button", role: "switch", class: "dialog-switch",
+        "aria-checked": content.toggle.on ? "true" : "false",
         on: {click: async ev => {
           const b = ev.currentTarget;
           const on = b.getAttribute("aria-checked") !== "true";
           b.setAttribute("aria-checked", on ? "true" : "false");
           b.querySelector(".switch").classList.toggle("on", on);
-          await spec.toggle.change(on);
+          await content.toggle.change(on);
         }}},
-      h("span", {text: spec.toggle.title}), h("span", {class: spec.toggle.on ? "switch on" : "switch"})) : null;
+      h("span", {text: content.toggle.title}), h("span", {class: content.toggle.on ? "switch on" : "switch"})) : null;
     const dialog = h("div", {class: "dialog", role: "dialog", "aria-modal": "true", data: {dialog: name}},
-      spec.artwork ? h("div", {class: "dialog-art"}, drawArtwork(spec.artwork, {size: 96})) : null,
-      spec.title ? h("h2", {text: spec.title}) : null,
-      spec.text ? h("p", {class: "dialog-text", text: spec.text}) : null,
+      content.artwork ? h("div", {class: "dialog-art"}, drawArtwork(content.artwork, {size: 96})) : null,
+      content.title ? h("h2", {text: content.title}) : null,
+      content.text ? h("p", {class: "dialog-text", text: content.text}) : null,
       toggle,
-      h("div", {class: "dialog-buttons"}, ...(spec.buttons ?? [{title: "OK"}]).map((b, i) =>
+      h("div", {class: "dialog-buttons"}, ...(content.buttons ?? [{title: "OK"}]).map((b, i) =>
         h("button", {type: "button", class: b.primary ? "primary" : "", text: b.title, on: {click: () => close(i)}}))));
     const backdrop = h("div", {class: "backdrop"}, dialog);
     layer.append(backdrop);

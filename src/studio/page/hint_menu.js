@@ -1,7 +1,7 @@
 // The hint menu: a sheet over the gameplay screen whose rows come from the
 // hint model. Its buttons carry "dismiss" and then the engine's action.
 
-import {h, clear} from "./dom.js";
+import {clear} from "./dom.js";
 import {call} from "./core.js";
 import {perform, model} from "./effects.js";
 import {checkItem} from "./protocol.js";

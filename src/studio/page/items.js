@@ -160,6 +160,9 @@ function textRecord(t) {
     h("span", {class: "head", text: t.head}), " ", h("span", {class: "tail", text: t.tail}));
 }
 
+// The item kinds this page draws.
+export function drawnKinds() { return Object.keys(kDrawers); }
+
 const reported = new Set();
 
 export function drawItem(record, ctx) {

@@ -22,6 +22,10 @@ import {afterAnimation} from "./dom.js";
 import {problem, warn} from "./core.js";
 import {checkUpdate} from "./protocol.js";
 
+// The update kinds a list view applies.
+export const kUpdateKinds = ["remove-sections", "insert-sections", "reload-sections", "rebind-section-header",
+                             "remove-items", "insert-items", "reload-items", "toggle-item-hidden"];
+
 export class ListView {
   // source: {count(), section(index), header(index), item(section, index)},
   // each answering a promise of the model's answer; draw: {section(entry,

@@ -8,7 +8,7 @@
 // congratulations screen, the hint menu or the theme menu on top.
 
 import {call, optional, problem, warn, act, attachBanner} from "./core.js";
-import {loadSchema, schemaNote} from "./protocol.js";
+import {loadSchema, schemaNote, itemKinds, updateKinds} from "./protocol.js";
 import {attachLog, logNote} from "./log.js";
 import {onEffect, perform, unhandledKinds} from "./effects.js";
 import {attachDialogs, showDialog, note} from "./dialogs.js";
@@ -18,6 +18,8 @@ import {HintMenu} from "./hint_menu.js";
 import {Congrats, kPresentedFromAtrium} from "./congrats.js";
 import {ThemeMenu} from "./theme_menu.js";
 import {h} from "./dom.js";
+import {drawnKinds} from "./items.js";
+import {kUpdateKinds} from "./listview.js";
 
 const kWidths = {phone: 390, tablet: 820};
 
@@ -198,7 +200,10 @@ async function boot() {
   app.congrats = new Congrats(document.querySelector("[data-screen=congrats]"), app);
   app.theme = new ThemeMenu(document.querySelector("[data-screen=theme]"), app);
   registerEffects();
+  // What the schema has that this page does not: a newer core's kinds.
   for (const kind of unhandledKinds()) warn(`the schema's effect "${kind}" has no action on this page`);
+  for (const kind of itemKinds()) if (!drawnKinds().includes(kind)) warn(`the schema's item "${kind}" has no drawing on this page`);
+  for (const kind of updateKinds()) if (!kUpdateKinds.includes(kind)) warn(`the schema's update "${kind}" is not one this page applies`);
 
   const locations = await call("db-path.new");
   app.db = await call("db.new", locations.state);

@@ -96,5 +96,3 @@ export function checkRecord(value, name, where) {
   const record = recordNamed(name);
   if (record && value && typeof value === "object") report(checkFields(record.fields, value, `${where}: ${name}`));
 }
-export function knownEffect(kind) { return kind in schema.effects; }
-export function knownUpdate(kind) { return kind in schema.updates; }
