@@ -63,20 +63,30 @@ std::string allowed_methods(std::string_view path) {
 }
 
 // The texts of the refusals that cpp-httplib answers by itself.
+struct StatusText {
+  int status;
+  const char* text;
+};
+constexpr StatusText kStatusTexts[] = {
+    {400, "studio: the request is not valid HTTP"},
+    {404, "studio: no such path"},
+    {413, "studio: the request body is over 1 MiB"},
+    {414, "studio: the request path is too long"},
+};
+
 const char* status_text(int status) {
-  switch (status) {
-    case 400: return "studio: the request is not valid HTTP";
-    case 404: return "studio: no such path";
-    case 413: return "studio: the request body is over 1 MiB";
-    case 414: return "studio: the request path is too long";
-    default: return "studio: the request failed";
-  }
+  for (const StatusText& s : kStatusTexts)
+    if (s.status == status) return s.text;
+  return "studio: the request failed";
 }
 
+// The texts may quote what the client sent (a path, an Origin), which need
+// not be UTF-8: such bytes become U+FFFD.
 void answer_error(httplib::Response& res, int status, const std::string& text, const char* code = "bad-request") {
   res.status = status;
   res.set_header("Cache-Control", "no-store");
-  res.set_content(nlohmann::json{{"error", text}, {"code", code}}.dump(), "application/json");
+  nlohmann::json body = {{"error", text}, {"code", code}};
+  res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
 }
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {

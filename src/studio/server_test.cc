@@ -143,6 +143,8 @@ TEST(StudioServer, RefusesOtherPagesMethodsPathsAndSizesAndGoesOn) {
       {"another path", "GET", "/etc/passwd", {}, "", "", 404},
       {"another POST path", "POST", "/calls", {}, "application/json", good, 404},
       {"a path outside the page", "GET", "/../CMakeLists.txt", {}, "", "", 404},
+      {"a path that is not UTF-8", "GET", "/%FF%FE", {}, "", "", 404},
+      {"an origin that is not UTF-8", "POST", "/call", {{"Origin", "http://\xff"}}, "application/json", good, 403},
       {"a bad set-up", "POST", "/session", {}, "application/json", R"({"app":"chess"})", 400},
       {"a set-up that is not JSON", "POST", "/session", {}, "application/json", "{app", 400},
   };
