@@ -220,6 +220,20 @@ class Road:
         expect(puzzle in self.puzzle_ids(1), f"puzzle {puzzle} on the more tab after hiding it")
         return puzzle
 
+    def clear_one(self, puzzle):
+        """Clears a solved puzzle through the puzzle menu on the more tab:
+        it goes back to the puzzles tab, and the badges are read again."""
+        self.click("[data-tab='1']")
+        self.click(f"[data-tab-page='1'] [data-item='{puzzle}']", button="right")
+        self.wait("document.querySelector('[data-dialog=puzzle-actions]')?.checkVisibility()", "the puzzle menu")
+        self.click_button("[data-dialog=puzzle-actions]", "Clear")
+        self.wait(f"!document.querySelector(\"[data-tab-page='1'] [data-item='{puzzle}']\")", "the puzzle to leave the more tab")
+        self.settle()
+        expect(puzzle in self.puzzle_ids(0), f"puzzle {puzzle} back on the puzzles tab after clearing it")
+        badges = self.js("document.querySelectorAll('[data-tab-page=\"0\"] [data-section-kind=badges] [data-item]').length")
+        expect(badges == 0, f"no badge once the only solved puzzle is cleared ({badges} shown)")
+        self.click("[data-tab='0']")
+
     def toggle_perspective(self):
         """Switches the perspective there and back; each switch replaces
         the puzzle sections in one batch."""
@@ -297,6 +311,7 @@ class QuibRoad(Road):
         expect(puzzle not in self.puzzle_ids(0) and set(self.puzzle_ids(0)) < set(first_ids) | {shown},
                "the solved puzzle left the puzzles tab")
         self.moved_to_more_tab(puzzle, "Solved")
+        self.clear_one(puzzle)
         self.toggle_perspective()
         self.hide_one()
         self.bulk_hide()
