@@ -44,7 +44,20 @@ export async function call(operation, ...args) {
   try { answer = JSON.parse(text); } catch { answer = {error: `not JSON: ${text}`, code: "internal"}; }
   if ("error" in answer) throw new CallError(operation, answer);
   if (answer.id !== request.id) problem(`${operation}: the answer carries id ${answer.id}, not ${request.id}`);
+  if (answer.ok !== null && typeof answer.ok === "object" && Number.isInteger(answer.ok.handle)) handles.push(answer.ok);
   return answer.ok;
+}
+
+// Every handle the page was given, so that leaving the page releases them
+// (models first, the database last) and the shared session does not keep
+// one set per page load.
+const handles = [];
+export function releaseHandles() {
+  for (const handle of handles.reverse()) {
+    fetch("/call", {method: "POST", keepalive: true, headers: {"Content-Type": "application/json"},
+                    body: JSON.stringify({call: "session.free", args: [handle]})});
+  }
+  handles.length = 0;
 }
 
 // As call(), but null when the core does not have the operation.

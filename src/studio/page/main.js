@@ -7,7 +7,7 @@
 // another in a stack: the library at the bottom, then gameplay, and the
 // congratulations screen, the hint menu or the theme menu on top.
 
-import {call, optional, problem, warn, act, attachBanner} from "./core.js";
+import {call, optional, problem, warn, act, attachBanner, releaseHandles} from "./core.js";
 import {loadSchema, schemaNote, itemKinds, updateKinds} from "./protocol.js";
 import {attachLog, logNote} from "./log.js";
 import {onEffect, perform, unhandledKinds} from "./effects.js";
@@ -178,6 +178,7 @@ async function boot() {
   });
   window.addEventListener("error", e => problem(`page error: ${e.message}`));
   window.addEventListener("unhandledrejection", e => problem(`page error: ${e.reason?.stack ?? e.reason}`));
+  window.addEventListener("pagehide", () => releaseHandles());
 
   await loadSchema();
   if (schemaNote()) logNote(`protocol schema: ${schemaNote()}`);
