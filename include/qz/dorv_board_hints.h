@@ -109,12 +109,19 @@ inline constexpr std::string_view kLockedQuadMessage =
 
 // A hint. Both lists keep the order that the technique gives them;
 // `conclusion` holds at least one cell, every one of them empty on the board
-// the hint came from. `message` is one of the static texts above; it is the
-// only place that says whether the conclusion cells are TRUE or FALSE.
+// the hint came from. `message` is one of the static texts of this header,
+// for players; `mark` says the same for programs: true when the conclusion
+// cells are TRUE, false when they are FALSE. `technique` names what found
+// the hint: one of the seven ("missing-true", "transposition",
+// "cross-elimination", "skewed-cross-elimination", "pseudo-true-pair",
+// "locked-triple", "locked-quad") or one of the deep hint's ("crossing",
+// "sharing", "contradiction"); it views a static text.
 struct Hint {
   std::vector<int> reason;
   std::vector<int> conclusion;
   std::string_view message;
+  bool mark = false;
+  std::string_view technique;
   bool operator==(const Hint&) const = default;
 };
 
@@ -273,6 +280,7 @@ bool all_x(SlotSet slots, int base, CellOf&& cell_of, const Cells& cells) {
 // The hint of one elimination: a's line is not paired with b when every
 // option of a (the list `base + s` for s in `options`) is ruled out for b.
 // `cell_of_a(s)` is a's cell at slot s, `cell_of_b(x)` b's cell at option x.
+// The hint asks FALSE; its `technique` is the caller's to set.
 template <typename CellOfA, typename CellOfB>
 std::optional<Hint> elim_result(const ItemCoordinate& a, const ItemCoordinate& b, int n, SlotSet options,
                                 int base, CellOfA&& cell_of_a, CellOfB&& cell_of_b, std::string_view message,

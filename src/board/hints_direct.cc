@@ -135,7 +135,11 @@ std::optional<Hint> transposition_result(int outer, int inner, const ItemCoordin
   if (a.letter == b.letter) return std::nullopt;
   std::optional<int> c = try_both(a, b, gps, n, rows, cells);
   if (!c) return std::nullopt;
-  return Hint{{outer, inner}, {*c}, inner_true ? kMarkTrueMessage : kMarkFalseMessage};
+  Hint hint;
+  hint.reason = {outer, inner};
+  hint.conclusion = {*c};
+  hint.message = inner_true ? kMarkTrueMessage : kMarkFalseMessage;
+  return detail::stamp(hint, detail::Step::transposition, inner_true);
 }
 
 namespace detail {
@@ -152,7 +156,7 @@ std::optional<Hint> missing_true_in(const Band& band, const BandMarks& marks) {
     for (SlotSet s = no; !s.empty(); s = s.rest()) hint.reason.push_back(band.cell(line, s.first()));
     hint.conclusion = {band.cell(line, open.first())};
     hint.message = kMarkTrueMessage;
-    return hint;
+    return stamp(hint, Step::missing_true);
   }
   return std::nullopt;
 }

@@ -69,7 +69,7 @@ std::optional<Hint> cross_elim_in(const Band& band, const BandMarks& marks, int 
       auto cell_of_b = [&](int s) { return band.cell(lb, s); };
       if (std::optional<Hint> hint = elim_result(band.line_coord(la), band.line_coord(lb), n, rem, 0, cell_of_a,
                                                  cell_of_b, kCrossEliminationMessage, gps, rows, cells))
-        return hint;
+        return stamp(*hint, Step::cross_elimination);
     }
   }
   return std::nullopt;
@@ -100,7 +100,7 @@ std::optional<Hint> skewed_in(const Band& source, const BandMarks& marks, std::s
         auto cell_of_b = [&](int x) { return target.cell(x, q); };
         if (std::optional<Hint> hint = elim_result(source.line_coord(line), target.slot_coord(q), n, rem, t * n,
                                                    cell_of_a, cell_of_b, kSkewedMessage, gps, rows, cells))
-          return hint;
+          return stamp(*hint, Step::skewed);
       }
     }
   }

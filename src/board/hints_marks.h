@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "qz/dorv_board_hints.h"
+#include "techniques.h"
 
 namespace qz::dorv_board_hints::detail {
 
@@ -27,7 +28,7 @@ namespace qz::dorv_board_hints::detail {
 // remaining options when there are two or more, its block options in a
 // locked-set search); and `no`, its FALSE slots.
 //
-// A search keeps the marks of six bands on the stack. They are raw storage,
+// A search keeps the marks of its bands (up to six) on the stack. They are raw storage,
 // not cleared first: read_marks() writes every entry that is read.
 class BandMarks {
  public:
@@ -70,8 +71,9 @@ std::optional<Hint> skewed_in(const Band& source, const BandMarks& marks, std::s
                               std::span<const BandMarks> target_marks, int gps, int n,
                               std::span<const RowSpan> rows, const Cells& cells);
 std::optional<Hint> pseudo_pair_in(const Band& band, const BandMarks& marks, const Cells& cells);
+// `step` is the technique that the finder and the message belong to.
 std::optional<Hint> locked_tuple_in(const Band& band, const BandMarks& marks, const Cells& cells,
-                                    LockedFinder finder, std::string_view message);
+                                    LockedFinder finder, std::string_view message, Step step);
 
 }  // namespace qz::dorv_board_hints::detail
 
