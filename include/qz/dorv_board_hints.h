@@ -107,6 +107,38 @@ inline constexpr std::string_view kLockedQuadMessage =
     "By locked quad: four values share the same four remaining options, locking them together. No "
     "other value can use any of these options.";
 
+// The messages of the deep hint (deep_hint()).
+inline constexpr std::string_view kCrossingMessage =
+    "A TRUE cell rules out the rest of its row and column in its block, so you should mark the highlighted "
+    "cells as FALSE.";
+inline constexpr std::string_view kSharingTrueMessage =
+    "The green TRUE cell pairs two values, so they share every other match: like the other green cell, you "
+    "should mark the highlighted cell as TRUE.";
+inline constexpr std::string_view kSharingFalseMessage =
+    "The green TRUE cell pairs two values, so they share every other match: like the other green cell, you "
+    "should mark the highlighted cell as FALSE.";
+// "If the highlighted cell were TRUE (FALSE), the green cells would leave
+// ... . So you should mark the highlighted cell as FALSE (TRUE).", for each
+// kind of contradiction.
+inline constexpr std::string_view kIfTrueNoOptionMessage =
+    "If the highlighted cell were TRUE, the green cells would leave a row or column of a block with no option. "
+    "So you should mark the highlighted cell as FALSE.";
+inline constexpr std::string_view kIfTrueTwoTrueMessage =
+    "If the highlighted cell were TRUE, the green cells would leave two TRUE cells in a row or column of a "
+    "block. So you should mark the highlighted cell as FALSE.";
+inline constexpr std::string_view kIfTrueClashMessage =
+    "If the highlighted cell were TRUE, the green cells would leave two marks that contradict each other. So "
+    "you should mark the highlighted cell as FALSE.";
+inline constexpr std::string_view kIfFalseNoOptionMessage =
+    "If the highlighted cell were FALSE, the green cells would leave a row or column of a block with no "
+    "option. So you should mark the highlighted cell as TRUE.";
+inline constexpr std::string_view kIfFalseTwoTrueMessage =
+    "If the highlighted cell were FALSE, the green cells would leave two TRUE cells in a row or column of a "
+    "block. So you should mark the highlighted cell as TRUE.";
+inline constexpr std::string_view kIfFalseClashMessage =
+    "If the highlighted cell were FALSE, the green cells would leave two marks that contradict each other. So "
+    "you should mark the highlighted cell as TRUE.";
+
 // A hint. Both lists keep the order that the technique gives them;
 // `conclusion` holds at least one cell, every one of them empty on the board
 // the hint came from. `message` is one of the static texts of this header,
@@ -196,6 +228,28 @@ struct Bands {
 // one other than 3 or 4 throws "unsupported groups-per-side: GPS". A
 // subtitle count below 1 gives nullopt.
 std::optional<Hint> suggest_move(int64_t title_count, int64_t subtitle_count, std::string_view cell_string);
+
+// The deep hint: a next step that the seven techniques may not find, proved
+// from the marks alone, with 0-based cell indices; or nullopt when none is
+// found within one assumption. It takes the arguments of suggest_move() and
+// throws as it does; a cell string shorter than the board gives nullopt.
+// It never answers for marks that contradict themselves (inconsistent marks
+// would prove anything), and it is independent of suggest_move(), which
+// never calls it. In order, the first that applies:
+//
+//   crossing       the first TRUE cell whose block row or column still holds
+//                  empty cells: those cells are FALSE (reason the TRUE cell)
+//   sharing        the first TRUE cell pairing two items of which one is
+//                  marked with an item of a third category and the other is
+//                  not: it takes the same mark (reason the TRUE cell and the
+//                  marked one)
+//   contradiction  an empty cell whose one mark leads by propagation to a
+//                  contradiction: it takes the other mark (reason the given
+//                  marks the contradiction rests on); of all such, the one
+//                  found in the fewest rounds, then with the fewest reason
+//                  cells, then the first (TRUE assumptions in cell order,
+//                  then FALSE ones)
+std::optional<Hint> deep_hint(int64_t title_count, int64_t subtitle_count, std::string_view cell_string);
 
 // The hint with 1-based indices. Throws for an unsupported gps or for more
 // than kMaxItems items.
