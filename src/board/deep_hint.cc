@@ -170,10 +170,13 @@ class Contradiction {
   // solutions of the marks alone, then for each candidate that they leave
   // (per item of A and category, so that a solution found straight away
   // always fits).
-  static constexpr int64_t kBudget = 20000;
-  static constexpr int64_t kFirstBudget = 500;
+  static constexpr int64_t kBudget = 6000;
+  static constexpr int64_t kSoonBudget = 200;
+  static constexpr int64_t kFirstBudget = 1500;
   static constexpr int kFirstSolutions = 64;
-  static constexpr int64_t kEachBudget = 16;
+  static constexpr int64_t kEachBudget = 4;
+  // Swaps tried from each solution found, per item of A and category.
+  static constexpr int kWander = 16;
 
   static uint8_t flag(bool mark) { return mark ? 1 : 2; }
   bool is_safe(const Candidate& k) const { return (safe_[static_cast<size_t>(k.cell)] & flag(k.mark)) != 0; }
@@ -186,19 +189,35 @@ class Contradiction {
     return true;
   }
 
+  // Solutions near the last one found, for the candidates they agree with.
+  void wander_from_last(int steps) {
+    solutions_.wander(steps, safe_);
+  }
+
   // The candidates that no solution of the marks agrees with, in order, as
   // far as the search budget tells: first some solutions of the marks; if
   // those are all, every other candidate contradicts; if not, a search for
   // each candidate that they leave.
   std::vector<Candidate> uncovered() {
-    int64_t budget = kBudget, first = kFirstBudget;
+    int64_t budget = kBudget;
     int found = 0;
-    const bool all = solutions_.search(0, false, first, [&](const std::vector<uint8_t>& truth) {
-      cover(truth);
-      return ++found < kFirstSolutions;
-    }) == detail::Solutions::End::done && found < kFirstSolutions;
-    budget -= kFirstBudget - first;
+    // All solutions, when there are few; a search that meets none soon is
+    // lost among many, and searches for each candidate do better.
+    auto some = [&](int64_t allowed) {
+      found = 0;
+      const int64_t before = allowed;
+      const bool ended = solutions_.search(0, false, allowed, [&](const std::vector<uint8_t>& truth) {
+        cover(truth);
+        return ++found < kFirstSolutions;
+      }) == detail::Solutions::End::done;
+      budget -= before - allowed;
+      return ended && found < kFirstSolutions;
+    };
+    bool all = some(kSoonBudget);
+    if (!all && found > 0) all = some(kFirstBudget);
     const int64_t each = kEachBudget * layout_.n() * (layout_.categories() - 1);
+    const int wander = kWander * layout_.n() * (layout_.categories() - 1);
+    if (found > 0 && !all) wander_from_last(wander);
     std::vector<Candidate> out;
     int order = 0;
     for (bool mark : {true, false}) {
@@ -211,7 +230,10 @@ class Contradiction {
           const auto found_one =
               solutions_.find(c, mark, allowed, [&](const std::vector<uint8_t>& truth) { cover(truth); });
           budget -= before - allowed;
-          if (found_one == detail::Solutions::Find::found) continue;
+          if (found_one == detail::Solutions::Find::found) {
+            wander_from_last(wander);
+            continue;
+          }
           k.forced = found_one == detail::Solutions::Find::none;
         }
         out.push_back(k);

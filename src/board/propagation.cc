@@ -337,9 +337,12 @@ void Propagation::ask(int pc, int p, int qc, int q, bool mark, const Source& s) 
     if (a.asked == 0) asked_.push_back(cell);
     a.asked = static_cast<uint8_t>(a.asked | flag);
     a.source[i] = s;
+    const auto column = static_cast<size_t>(layout_.line(qc, q, pc));
+    for (size_t l : {row, column})
+      if ((asked_true_[l] | asked_false_[l]) == 0) ask_lines_.push_back(static_cast<int>(l));
     std::vector<uint64_t>& to = mark ? asked_true_ : asked_false_;
     to[row] |= b;
-    to[static_cast<size_t>(layout_.line(qc, q, pc))] |= bit(p);
+    to[column] |= bit(p);
   } else if (mode_ != Mode::exact) {
     // Only the rule counts, for the kind of a contradiction.
     if (s.rule < a.source[i].rule) a.source[i].rule = s.rule;
@@ -392,17 +395,15 @@ void Propagation::no_option_in(int line) {
 }
 
 void Propagation::check_asks() {
+  for (int l : ask_lines_)
+    if (asked_false_[static_cast<size_t>(l)] != 0) no_option_in(l);
   for (int c : asked_) {
     const CellAsk& a = asks_[static_cast<size_t>(c)];
-    if ((a.asked & kAskedFalse) != 0 && at(c) != 1) {
-      no_option_in(layout_.row_line(c));
-      no_option_in(layout_.column_line(c));
-    }
-    if (at(c) != 0) continue;
-    if (a.asked == (kAskedTrue | kAskedFalse)) found(Kind::clash, c);
-    if ((a.asked & kAskedTrue) == 0 || a.source[0].rule != Rule::line) continue;
     const CellItems& i = layout_.items(c);
     const auto row = static_cast<size_t>(layout_.line(i.row_cat, i.row_item, i.col_cat));
+    if (((yes_[row] | no_[row]) & bit(i.col_item)) != 0) continue;  // marked: asks against it are found
+    if (a.asked == (kAskedTrue | kAskedFalse)) found(Kind::clash, c);
+    if ((a.asked & kAskedTrue) == 0 || a.source[0].rule != Rule::line) continue;
     const auto column = static_cast<size_t>(layout_.line(i.col_cat, i.col_item, i.row_cat));
     if ((((yes_[row] | asked_true_[row]) & ~bit(i.col_item)) | ((yes_[column] | asked_true_[column]) & ~bit(i.row_item))) != 0)
       found(Kind::two_true, c);
@@ -461,15 +462,10 @@ void Propagation::keep_fixpoint() {
 }
 
 void Propagation::clear_asks() {
-  for (int c : asked_) {
-    asks_[static_cast<size_t>(c)].asked = 0;
-    const CellItems& i = layout_.items(c);
-    const auto row = static_cast<size_t>(layout_.line(i.row_cat, i.row_item, i.col_cat));
-    const auto column = static_cast<size_t>(layout_.line(i.col_cat, i.col_item, i.row_cat));
-    asked_true_[row] = asked_false_[row] = 0;
-    asked_true_[column] = asked_false_[column] = 0;
-  }
+  for (int c : asked_) asks_[static_cast<size_t>(c)].asked = 0;
   asked_.clear();
+  for (int l : ask_lines_) asked_true_[static_cast<size_t>(l)] = asked_false_[static_cast<size_t>(l)] = 0;
+  ask_lines_.clear();
 }
 
 int Propagation::premises(const Source& s, std::array<int, 64>& out) const {

@@ -176,6 +176,7 @@ class Propagation {
 
   std::vector<CellAsk> asks_;  // per cell
   std::vector<int> asked_;
+  std::vector<int> ask_lines_;  // lines with cells asked for
   std::vector<uint64_t> asked_true_, asked_false_;  // per line
   Site site_;
 

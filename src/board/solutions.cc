@@ -198,7 +198,51 @@ bool Solutions::take(int x, int b, int c, int dd) {
   return go_on;
 }
 
+// Whether item v of category c may go with A's item x, given x's items of
+// the other categories in the last solution.
+bool Solutions::pair_allowed(int c, int v, int x) const {
+  if ((base_.allowed[static_cast<size_t>(c - 1)][static_cast<size_t>(x)] & bit(v)) == 0) return false;
+  for (int d = 1; d < cats_; ++d) {
+    if (d == c) continue;
+    const int w = last_[static_cast<size_t>(d - 1)][static_cast<size_t>(x)];
+    const bool ok = d < c ? (base_.compat[static_cast<size_t>(compat_of(d, c))][static_cast<size_t>(w)] & bit(v)) != 0
+                          : (base_.compat[static_cast<size_t>(compat_of(c, d))][static_cast<size_t>(v)] & bit(w)) != 0;
+    if (!ok) return false;
+  }
+  return true;
+}
+
+void Solutions::wander(int steps, std::vector<uint8_t>& covered) {
+  if (!has_last_ || n_ < 2) return;
+  for (int step = 0; step < steps; ++step) {
+    const int c = 1 + static_cast<int>(random() % static_cast<uint64_t>(cats_ - 1));
+    const int x1 = static_cast<int>(random() % static_cast<uint64_t>(n_));
+    const int x2 = (x1 + 1 + static_cast<int>(random() % static_cast<uint64_t>(n_ - 1))) % n_;
+    auto& of = last_[static_cast<size_t>(c - 1)];
+    const int v1 = of[static_cast<size_t>(x1)], v2 = of[static_cast<size_t>(x2)];
+    if (!pair_allowed(c, v2, x1) || !pair_allowed(c, v1, x2)) continue;
+    of[static_cast<size_t>(x1)] = v2;
+    of[static_cast<size_t>(x2)] = v1;
+    // The pairs of v1 and v2 with A's items and with their items of the
+    // other categories changed: new ones TRUE, old ones FALSE.
+    auto mark = [&](int x, int now, int before) {
+      covered[static_cast<size_t>(layout_.cell(0, x, c, now))] |= 1;
+      covered[static_cast<size_t>(layout_.cell(0, x, c, before))] |= 2;
+      for (int d = 1; d < cats_; ++d) {
+        if (d == c) continue;
+        const int w = last_[static_cast<size_t>(d - 1)][static_cast<size_t>(x)];
+        covered[static_cast<size_t>(layout_.cell(d, w, c, now))] |= 1;
+        covered[static_cast<size_t>(layout_.cell(d, w, c, before))] |= 2;
+      }
+    };
+    mark(x1, v2, v1);
+    mark(x2, v1, v2);
+  }
+}
+
 void Solutions::emit() {
+  last_ = chosen_;
+  has_last_ = true;
   // group[c][y]: the item of A that item y of c goes with.
   std::array<std::array<int, 64>, 4> group{};
   for (int x = 0; x < n_; ++x) {

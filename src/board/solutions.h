@@ -57,6 +57,13 @@ class Solutions {
   template <typename Found>
   Find find(int cell, bool mark, int64_t& budget, Found&& found);
 
+  // From the last solution visited, `steps` random swaps of two items of
+  // A's partners in one category, each kept when the marks allow it: the
+  // solutions met on the way. For each, the cells whose truth the swap
+  // changed get their new truth added to `covered` (bit 0 TRUE, bit 1
+  // FALSE). Cheap, and on boards with many solutions it meets many.
+  void wander(int steps, std::vector<uint8_t>& covered);
+
  private:
   // The categories are A (0) and the others, 1 to 3.
   struct Domains {
@@ -73,6 +80,7 @@ class Solutions {
   uint64_t random();
   int rotation();
   bool descend();
+  bool pair_allowed(int c, int v, int x) const;
   bool matchable() const;
   int triples(int x, int cap) const;
   bool take(int x, int b, int c, int dd);
@@ -86,6 +94,8 @@ class Solutions {
   Domains d_;
   std::array<uint64_t, 3> used_{};
   std::array<std::array<int, 64>, 3> chosen_{};  // [c - 1][x]: the item of c for x
+  std::array<std::array<int, 64>, 3> last_{};    // the last solution visited
+  bool has_last_ = false;
   uint64_t assigned_ = 0;                        // items of A done
   int64_t* budget_ = nullptr;
   bool out_of_budget_ = false;
