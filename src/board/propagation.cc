@@ -365,7 +365,8 @@ int Propagation::lowest_premise(const Source& s) const {
     case Rule::elim: return std::min(along(s.a_cat, s.a, s.k_cat, s.m1), along(s.b_cat, s.b, s.k_cat, s.m2));
     case Rule::lock: break;
   }
-  return layout_.cell(s.a_cat, std::countr_zero(s.m1), s.k_cat, std::countr_zero(s.m2));
+  const uint64_t outside = layout_.all() & ~s.m2;
+  return outside == 0 ? INT_MAX : layout_.cell(s.a_cat, std::countr_zero(s.m1), s.k_cat, std::countr_zero(outside));
 }
 
 bool Propagation::better(const Source& a, const Source& b) const {
@@ -373,7 +374,7 @@ bool Propagation::better(const Source& a, const Source& b) const {
   // Most premises already differ in their lowest cell.
   const int la = lowest_premise(a), lb = lowest_premise(b);
   if (la != lb) return la < lb;
-  std::array<int, 64> pa, pb;
+  Premises pa, pb;
   const int na = sorted_premises(a, pa), nb = sorted_premises(b, pb);
   return std::lexicographical_compare(pa.begin(), pa.begin() + na, pb.begin(), pb.begin() + nb);
 }
@@ -468,7 +469,7 @@ void Propagation::clear_asks() {
   ask_lines_.clear();
 }
 
-int Propagation::premises(const Source& s, std::array<int, 64>& out) const {
+int Propagation::premises(const Source& s, Premises& out) const {
   int count = 0;
   auto along = [&](int cat, int item, int toward, uint64_t bits) {
     each_bit(bits, [&](int q) { out[static_cast<size_t>(count++)] = layout_.cell(cat, item, toward, q); });
@@ -489,7 +490,7 @@ int Propagation::premises(const Source& s, std::array<int, 64>& out) const {
       along(s.b_cat, s.b, s.k_cat, s.m2);
       break;
     case Rule::lock:
-      each_bit(s.m1, [&](int x) { along(s.a_cat, x, s.k_cat, s.m2); });
+      each_bit(s.m1, [&](int x) { along(s.a_cat, x, s.k_cat, layout_.all() & ~s.m2); });
       break;
   }
   return count;
@@ -498,16 +499,17 @@ int Propagation::premises(const Source& s, std::array<int, 64>& out) const {
 // Each line's cells ascend with its bits, so only an elimination's two
 // lines need merging, and a lock's cells ascend line by line when its lines
 // run along board rows, slot by slot otherwise.
-int Propagation::sorted_premises(const Source& s, std::array<int, 64>& out) const {
+int Propagation::sorted_premises(const Source& s, Premises& out) const {
   if (s.rule == Rule::elim) {
-    const int count = premises(s, out);
+    Premises both;
+    const int count = premises(s, both);
     const int first = std::popcount(s.m1);
-    std::inplace_merge(out.begin(), out.begin() + first, out.begin() + count);
+    std::merge(both.begin(), both.begin() + first, both.begin() + first, both.begin() + count, out.begin());
     return count;
   }
   if (s.rule == Rule::lock && !layout_.along_row(layout_.line(s.a_cat, 0, s.k_cat))) {
     int count = 0;
-    each_bit(s.m2, [&](int slot) {
+    each_bit(layout_.all() & ~s.m2, [&](int slot) {
       each_bit(s.m1, [&](int x) { out[static_cast<size_t>(count++)] = layout_.cell(s.a_cat, x, s.k_cat, slot); });
     });
     return count;
@@ -518,7 +520,7 @@ int Propagation::sorted_premises(const Source& s, std::array<int, 64>& out) cons
 }
 
 void Propagation::push_premises(const Source& s, std::vector<int>& stack) const {
-  std::array<int, 64> cells;
+  Premises cells;
   const int count = premises(s, cells);
   stack.insert(stack.end(), cells.begin(), cells.begin() + count);
 }

@@ -19,8 +19,8 @@
 //          the reason of a cross-elimination)
 //   lock   k lines of a block (2 <= k <= 4, k < n), none holding a TRUE,
 //          whose cells that are not FALSE lie in exactly k slots: the
-//          block's other lines are FALSE there (the k lines' cells at the k
-//          slots, the reason of a locked set)
+//          block's other lines are FALSE there (the k lines' cells outside
+//          the k slots, the FALSE cells that lock them)
 //
 // Between derivations by the same rule, the one whose premises, ascending,
 // are lexicographically lowest keeps them.
@@ -58,7 +58,8 @@ enum class Kind : uint8_t { no_option, two_true, clash };
 //   cross  cell m1
 //   share  cells m1 (the TRUE cell) and m2 (the marked cell)
 //   elim   line (a_cat, a, k_cat) at m1, then line (b_cat, b, k_cat) at m2
-//   lock   for each line item x in m1, line (a_cat, x, k_cat) at m2
+//   lock   for each line item x in m1, line (a_cat, x, k_cat) outside
+//          the slots m2
 struct Source {
   Rule rule = Rule::line;
   uint8_t a_cat = 0, k_cat = 0, b_cat = 0;
@@ -121,9 +122,9 @@ class Propagation {
   // assumed cell.
   std::vector<int> reason();
 
-  // The premises of a derivation, in the order the source lists them; at
-  // most kMaxItems cells.
-  int premises(const Source& s, std::array<int, 64>& out) const;
+  // The premises of a derivation, in the order the source lists them.
+  using Premises = std::array<int, 4 * 64>;
+  int premises(const Source& s, Premises& out) const;
 
  private:
   struct CellAsk {
@@ -151,7 +152,7 @@ class Propagation {
   void ask(int pc, int p, int qc, int q, bool mark, const Source& s);
   bool better(const Source& a, const Source& b) const;
   int lowest_premise(const Source& s) const;
-  int sorted_premises(const Source& s, std::array<int, 64>& out) const;
+  int sorted_premises(const Source& s, Premises& out) const;
   void found(Kind kind, int cell, int order = 0, int line = 0);
   void no_option_in(int line);
   void check_asks();
