@@ -48,17 +48,37 @@ std::optional<Hint> run_missing_true(const Search& s) {
   return each_band(s, [&](const Band& b, const BandMarks& m) { return missing_true_in(b, m); });
 }
 
-std::optional<Hint> run_transposition(const Search& s) { return check_transposition(s.gps, s.n, s.rows, s.cells); }
+std::optional<Hint> run_transposition(const Search& s) { return transposition_in(s.gps, s.n, s.rows, s.marks); }
+
+// A letter's group on either side of the board, or -1: row groups A, C or
+// A, D, C; column groups B, C or B, C, D.
+int side_group(std::string_view letters, char letter) {
+  const size_t at = letters.find(letter);
+  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+int pairing_cell(const ItemCoordinate& a, const ItemCoordinate& b, int gps, int n, std::span<const RowSpan> rows) {
+  if (a.letter == b.letter) return 0;
+  const std::string_view row_letters = dorv_board::row_letters(gps), column_letters = dorv_board::column_letters(gps);
+  for (const auto& [row, column] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+    const int r = side_group(row_letters, row->letter), c = side_group(column_letters, column->letter);
+    if (r < 0 || c < 0 || r + c >= gps) continue;
+    return rows[static_cast<size_t>(r * n + row->number - 1)].first + c * n + static_cast<int>(column->number) - 1;
+  }
+  return 0;
+}
 
 std::optional<Hint> run_cross_elimination(const Search& s) {
+  const ItemLines lines(s.gps, s.n, s.marks);
   return each_band(s, [&](const Band& b, const BandMarks& m) {
-    return cross_elim_in(b, m, s.gps, s.n, s.rows, s.cells);
+    return cross_elim_in(b, m, lines, s.gps, s.n, s.rows, s.cells);
   });
 }
 
 std::optional<Hint> run_skewed(const Search& s) {
+  const ItemLines lines(s.gps, s.n, s.marks);
   return each_band(s, [&](const Band& b, const BandMarks& m) {
-    return skewed_in(b, m, s.bands, s.marks, s.gps, s.n, s.rows, s.cells);
+    return skewed_in(b, m, s.bands, s.marks, lines, s.gps, s.n, s.rows, s.cells);
   });
 }
 
