@@ -139,7 +139,8 @@ std::optional<Hint> transposition_result(int outer, int inner, const ItemCoordin
   hint.reason = {outer, inner};
   hint.conclusion = {*c};
   hint.message = inner_true ? kMarkTrueMessage : kMarkFalseMessage;
-  return detail::stamp(hint, detail::Step::transposition, inner_true);
+  detail::stamp(hint, detail::Step::transposition, inner_true);
+  return hint;
 }
 
 namespace detail {
@@ -174,7 +175,8 @@ std::optional<Hint> transposition_in(int gps, int n, std::span<const RowSpan> ro
               hint.reason = {cell_at(number, j * n + y), cell_at(number, l * n + z)};
               hint.conclusion = {pairing_cell({outer_letter, y}, {inner_letter, z}, gps, n, rows)};
               hint.message = inner_true ? kMarkTrueMessage : kMarkFalseMessage;
-              return stamp(hint, Step::transposition, inner_true);
+              stamp(hint, Step::transposition, inner_true);
+              return hint;
             }
           }
         }
@@ -204,7 +206,8 @@ std::optional<Hint> missing_true_in(const Band& band, const BandMarks& marks) {
     for (SlotSet s = no; !s.empty(); s = s.rest()) hint.reason.push_back(band.cell(line, s.first()));
     hint.conclusion = {band.cell(line, open.first())};
     hint.message = kMarkTrueMessage;
-    return stamp(hint, Step::missing_true);
+    stamp(hint, Step::missing_true);
+    return hint;
   }
   return std::nullopt;
 }

@@ -100,8 +100,10 @@ std::optional<Hint> cross_elim_in(const Band& band, const BandMarks& marks, cons
       auto cell_of_a = [&](int s) { return band.cell(la, s); };
       auto cell_of_b = [&](int s) { return band.cell(lb, s); };
       if (std::optional<Hint> hint = elim_result(a, band.line_coord(lb), n, rem, 0, cell_of_a, cell_of_b,
-                                                 kCrossEliminationMessage, gps, rows, cells))
-        return stamp(*hint, Step::cross_elimination);
+                                                 kCrossEliminationMessage, gps, rows, cells)) {
+        stamp(*hint, Step::cross_elimination);
+        return hint;
+      }
     }
   }
   return std::nullopt;
@@ -149,8 +151,10 @@ std::optional<Hint> skewed_in(const Band& source, const BandMarks& marks, std::s
         if (!rem.within(lines.no(target.own_letter, q, source.own_letter))) continue;
         auto cell_of_b = [&](int x) { return target.cell(x, q); };
         if (std::optional<Hint> hint = elim_result(source.line_coord(line), target.slot_coord(q), n, rem, t * n,
-                                                   cell_of_a, cell_of_b, kSkewedMessage, gps, rows, cells))
-          return stamp(*hint, Step::skewed);
+                                                   cell_of_a, cell_of_b, kSkewedMessage, gps, rows, cells)) {
+          stamp(*hint, Step::skewed);
+          return hint;
+        }
       }
     }
   }

@@ -167,7 +167,8 @@ std::optional<Hint> pseudo_pair_in(const Band& band, const BandMarks& marks, con
                    at(pair->line_b, pair->slot_2)};
     hint.conclusion = std::move(conclusion);
     hint.message = kPseudoPairMessage;
-    return stamp(hint, Step::pseudo_pair);
+    stamp(hint, Step::pseudo_pair);
+    return hint;
   }
   return std::nullopt;
 }
@@ -186,7 +187,8 @@ std::optional<Hint> locked_tuple_in(const Band& band, const BandMarks& marks, co
       for (SlotSet s = set->slots; !s.empty(); s = s.rest()) hint.reason.push_back(band.cell(base + l.first(), s.first()));
     hint.conclusion = std::move(conclusion);
     hint.message = message;
-    return stamp(hint, step);
+    stamp(hint, step);
+    return hint;
   }
   return std::nullopt;
 }
