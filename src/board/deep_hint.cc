@@ -5,17 +5,19 @@
 // one propagation per candidate, an empty cell assumed TRUE (cells
 // ascending) and then FALSE. What keeps that cheap:
 //
-//   - A candidate that the fixpoint of an earlier one (or of the marks
-//     alone) already holds is skipped: its own propagation stays inside
-//     that fixpoint, which has no contradiction.
-//   - Whether a candidate contradicts at all is found first by a closure
-//     run, which starts from the marks' fixpoint and takes in the kept
-//     fixpoint of every earlier candidate that it derives: the rounds stay
-//     inside any fixpoint without contradiction that holds their marks, so
-//     it ends as they would, only sooner.
-//   - Only a candidate that contradicts runs the rounds exactly, with their
-//     premises, and then at most as many rounds as the best so far: only
-//     one found as soon can still win (on fewer reason cells).
+//   - A candidate that some solution of the marks agrees with cannot lead
+//     to a contradiction (every rule is sound), nor can one that the
+//     fixpoint of the marks or of another candidate holds (its rounds stay
+//     inside that fixpoint): such candidates are skipped. Solutions come
+//     from a search (solutions.h): all of them when there are few, else one
+//     for each candidate that the ones found so far leave, and those near
+//     each found one, by swaps.
+//   - The candidates left advance together, a round at a time, each kept
+//     between its rounds: the first round in which any contradicts holds
+//     the answer, and none runs a round more. Without room to keep them,
+//     passes of doubling rounds do the same, a little slower.
+//   - Only candidates found in that round run again with their premises,
+//     for their reason cells.
 //
 // When the marks alone ask nothing of any rule (step 0 ended in its first
 // round), a candidate's first round looks only at the lines of its cell.
@@ -26,6 +28,7 @@
 #include <string>
 
 #include "deep_layout.h"
+#include "deep_search.h"
 #include "propagation.h"
 #include "solutions.h"
 #include "qz/dorv_board_hints.h"
@@ -127,34 +130,10 @@ class Contradiction {
     cover_fixpoint();  // of the marks alone, just propagated
   }
 
-  std::optional<Hint> find() {
+  std::optional<Hint> find(size_t snapshot_budget) {
     std::vector<Candidate> open = uncovered();
-    // Rounds allowed, doubling: every candidate found in r rounds is found
-    // in the first pass that allows r, with all the others. No candidate
-    // runs more rounds than the best so far in its pass, so the candidates
-    // that no solution agrees with go first.
-    std::stable_partition(open.begin(), open.end(), [](const Candidate& k) { return k.forced; });
-    for (int cap = 2; !open.empty(); cap = cap >= kLastCap ? INT_MAX : cap * 2) {
-      std::vector<Candidate> next, at_best;
-      int best = INT_MAX;
-      for (const Candidate& k : open) {
-        if (is_safe(k)) continue;
-        const Outcome o = p_.run(k.cell, k.mark, Mode::fast, std::min(cap, best));
-        if (o.end == Outcome::End::fixpoint) {
-          safe_[static_cast<size_t>(k.cell)] |= flag(k.mark);
-          cover_fixpoint();
-        } else if (o.end == Outcome::End::cut) {
-          next.push_back(k);
-        } else {
-          if (o.rounds < best) at_best.clear();
-          best = o.rounds;
-          at_best.push_back(k);
-        }
-      }
-      if (!at_best.empty()) return answer(at_best, best);
-      open = std::move(next);
-    }
-    return std::nullopt;
+    if (open.size() * p_.snapshot_bytes() <= snapshot_budget) return together(open);
+    return in_passes(open);
   }
 
  private:
@@ -224,6 +203,7 @@ class Contradiction {
       for (int c : empty_) {
         Candidate k{c, mark, order++, all};
         if (is_safe(k)) continue;
+        if (!all && solutions_.reach(c, mark, safe_)) continue;
         if (!all && budget > 0) {
           int64_t allowed = std::min(each, budget);
           const int64_t before = allowed;
@@ -240,6 +220,72 @@ class Contradiction {
       }
     }
     return out;
+  }
+
+  // All candidates a round at a time, each kept between its rounds: the
+  // first round in which any contradicts holds the answer, and no
+  // candidate runs a round more.
+  std::optional<Hint> together(const std::vector<Candidate>& open) {
+    std::vector<detail::Propagation::Snapshot> saved(open.size());
+    std::vector<size_t> active(open.size());
+    for (size_t i = 0; i < open.size(); ++i) active[i] = i;
+    for (int round = 0; !active.empty(); ++round) {
+      std::vector<size_t> next;
+      std::vector<Candidate> found;
+      for (size_t i : active) {
+        const Candidate& k = open[i];
+        if (is_safe(k)) continue;
+        Outcome o;
+        if (round == 0) {
+          o = p_.start(k.cell, k.mark, Mode::fast);
+        } else {
+          p_.restore(saved[i]);
+          o = p_.step();
+        }
+        if (o.end == Outcome::End::contradiction) {
+          found.push_back(k);
+        } else if (o.end == Outcome::End::fixpoint) {
+          safe_[static_cast<size_t>(k.cell)] |= flag(k.mark);
+          cover_fixpoint();
+        } else {
+          p_.save(saved[i]);
+          next.push_back(i);
+        }
+      }
+      if (!found.empty()) return answer(found, round);
+      active = std::move(next);
+    }
+    return std::nullopt;
+  }
+
+  // Without room to keep every candidate between rounds: passes that allow
+  // ever more rounds, doubling. Every candidate found in r rounds is found
+  // in the first pass that allows r, with all the others; no candidate runs
+  // more rounds than the best so far in its pass, so the candidates that no
+  // solution agrees with go first.
+  std::optional<Hint> in_passes(std::vector<Candidate> open) {
+    std::stable_partition(open.begin(), open.end(), [](const Candidate& k) { return k.forced; });
+    for (int cap = 2; !open.empty(); cap = cap >= kLastCap ? INT_MAX : cap * 2) {
+      std::vector<Candidate> next, at_best;
+      int best = INT_MAX;
+      for (const Candidate& k : open) {
+        if (is_safe(k)) continue;
+        const Outcome o = p_.run(k.cell, k.mark, Mode::fast, std::min(cap, best));
+        if (o.end == Outcome::End::fixpoint) {
+          safe_[static_cast<size_t>(k.cell)] |= flag(k.mark);
+          cover_fixpoint();
+        } else if (o.end == Outcome::End::cut) {
+          next.push_back(k);
+        } else {
+          if (o.rounds < best) at_best.clear();
+          best = o.rounds;
+          at_best.push_back(k);
+        }
+      }
+      if (!at_best.empty()) return answer(at_best, best);
+      open = std::move(next);
+    }
+    return std::nullopt;
   }
 
   // Of the candidates found in `rounds` rounds, the one with the fewest
@@ -274,7 +320,9 @@ class Contradiction {
   std::vector<uint8_t> safe_;  // per cell: bit 0 TRUE, bit 1 FALSE cannot contradict
 };
 
-std::optional<Hint> find_deep(int gps, int n, std::string_view text) {
+}  // namespace
+
+std::optional<Hint> detail::find_deep(int gps, int n, std::string_view text, size_t snapshot_budget) {
   const Layout layout(gps, n);
   if (text.size() < static_cast<size_t>(layout.cells())) return std::nullopt;
   Propagation p(layout);
@@ -283,17 +331,16 @@ std::optional<Hint> find_deep(int gps, int n, std::string_view text) {
   if (p.run(0, false, Mode::fast).end == Outcome::End::contradiction) return std::nullopt;
   if (std::optional<Hint> hint = crossing(layout, p)) return hint;
   if (std::optional<Hint> hint = sharing(layout, p)) return hint;
-  return Contradiction(layout, p).find();
+  return Contradiction(layout, p).find(snapshot_budget);
 }
-
-}  // namespace
 
 std::optional<Hint> deep_hint(int64_t title_count, int64_t subtitle_count, std::string_view cell_string) {
   const int64_t gps = dorv_board::groups_per_side(title_count);
   dorv_board::row_letters(gps);
   if (subtitle_count > kMaxItems) throw Error("unsupported subtitle count: " + std::to_string(subtitle_count));
   if (subtitle_count < 1) return std::nullopt;
-  std::optional<Hint> hint = find_deep(static_cast<int>(gps), static_cast<int>(subtitle_count), cell_string);
+  std::optional<Hint> hint =
+      detail::find_deep(static_cast<int>(gps), static_cast<int>(subtitle_count), cell_string, detail::kSnapshotBudget);
   if (hint) {
     for (int& c : hint->reason) --c;
     for (int& c : hint->conclusion) --c;

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "board/deep_layout.h"
+#include "board/deep_search.h"
 #include "board/propagation.h"
 #include "qz/dorv_board_hints.h"
 #include "board/testing/boards.h"
@@ -192,7 +193,8 @@ Found plain_contradiction(int titles, int n, const std::string& cells) {
 
 // The search's shortcuts (skipping what a fixpoint or a solution already
 // holds, the rounds allowed, the exact rounds only where a contradiction
-// is found) change no answer.
+// is found, candidates kept between rounds or run in passes) change no
+// answer.
 TEST(DeepHintProperty, ShortcutsChangeNoAnswer) {
   int compared = 0, contradictions = 0;
   each_board([&](const Board& b) {
@@ -210,11 +212,18 @@ TEST(DeepHintProperty, ShortcutsChangeNoAnswer) {
       if (hint) ++contradictions;
       if (!hint) {
         EXPECT_EQ(plain.cell, -1) << where(b, cells);
+        EXPECT_EQ(detail::find_deep(b.titles - 1, b.n, cells, 0), std::nullopt) << where(b, cells);
         return;
       }
       EXPECT_EQ(hint->conclusion, std::vector<int>{plain.cell}) << where(b, cells);
       EXPECT_EQ(hint->mark, !plain.assumed) << where(b, cells);
       EXPECT_EQ(hint->reason, plain.reason) << where(b, cells);
+      // Without room to keep the candidates between rounds, in passes.
+      std::optional<Hint> passes = detail::find_deep(b.titles - 1, b.n, cells, 0);
+      ASSERT_TRUE(passes.has_value()) << where(b, cells);
+      for (int& c : passes->reason) --c;
+      for (int& c : passes->conclusion) --c;
+      EXPECT_EQ(passes, hint) << where(b, cells);
       if (::testing::Test::HasFailure()) return;
       mark_conclusion(*hint, cells);
     }

@@ -48,8 +48,7 @@ Propagation::Propagation(const Layout& layout) : layout_(layout) {
   for (int l = 0; l < layout.lines(); ++l)
     if (layout.line_cat(l) != layout.line_toward(l)) all_lines_.push_back(l);
   for (std::vector<uint64_t>* v :
-       {&given_yes_, &given_no_, &closed_yes_, &closed_no_, &yes_, &no_, &new_yes_, &new_no_, &asked_true_,
-        &asked_false_})
+       {&given_yes_, &given_no_, &yes_, &no_, &new_yes_, &new_no_, &asked_true_, &asked_false_})
     v->assign(lines, 0);
   in_dirty_.assign(lines, 0);
   const auto cells = static_cast<size_t>(layout.cells() + 1);
@@ -57,8 +56,6 @@ Propagation::Propagation(const Layout& layout) : layout_(layout) {
   source_.resize(cells);
   is_derived_.assign(cells, 0);
   seen_.assign(cells, 0);
-  kept_at_.assign(cells, {-1, -1});
-  kept_size_.assign(cells, {0, 0});
 }
 
 int Propagation::line_of_cell(int cell) const { return layout_.row_line(cell); }
@@ -82,8 +79,6 @@ void Propagation::set_given(std::string_view text) {
     to[static_cast<size_t>(layout_.line(i.col_cat, i.col_item, i.row_cat))] |= bit(i.row_item);
   }
   given_known_ = false;
-  for (auto& at : kept_at_) at = {-1, -1};
-  kept_.clear();
 }
 
 void Propagation::put(int cell, bool mark) {
@@ -110,7 +105,8 @@ void Propagation::mark_dirty(int line, uint64_t yes_bits, uint64_t no_bits) {
         bit(layout_.line_item(line));
 }
 
-void Propagation::reset(int assumed, bool mark) {
+// Forgets the run in progress, all but the state itself.
+void Propagation::clear_run() {
   clear_asks();
   for (int l : dirty_) {
     new_yes_[static_cast<size_t>(l)] = new_no_[static_cast<size_t>(l)] = 0;
@@ -120,13 +116,16 @@ void Propagation::reset(int assumed, bool mark) {
   lock_dirty_.fill(0);
   for (int c : derived_) is_derived_[static_cast<size_t>(c)] = 0;
   derived_.clear();
-  const bool closed = mode_ == Mode::closure;
-  std::copy((closed ? closed_yes_ : given_yes_).begin(), (closed ? closed_yes_ : given_yes_).end(), yes_.begin());
-  std::copy((closed ? closed_no_ : given_no_).begin(), (closed ? closed_no_ : given_no_).end(), no_.begin());
+  site_ = {};
+}
+
+void Propagation::reset(int assumed, bool mark) {
+  clear_run();
+  std::copy(given_yes_.begin(), given_yes_.end(), yes_.begin());
+  std::copy(given_no_.begin(), given_no_.end(), no_.begin());
   site_ = {};
   assumed_ = assumed;
-  assumed_mark_ = mark;
-  if (assumed > 0 && ((given_known_ && given_is_fixpoint_) || closed)) {
+  if (assumed > 0 && given_known_ && given_is_fixpoint_) {
     // Only instances that read the assumed cell can ask anything.
     put(assumed, mark);
     return;
@@ -140,41 +139,70 @@ void Propagation::reset(int assumed, bool mark) {
   for (int l : all_lines_) mark_dirty(l, yes_[static_cast<size_t>(l)], no_[static_cast<size_t>(l)]);
 }
 
-Outcome Propagation::run(int assumed, bool mark, Mode mode, int max_rounds) {
+Outcome Propagation::start(int assumed, bool mark, Mode mode) {
   mode_ = mode;
   reset(assumed, mark);
+  round_ = 0;
   // The marks themselves may leave a line with no option: round 0.
   for (int l : dirty_) no_option_in(l);
   if (site_.found) return {Outcome::End::contradiction, 0, site_.kind};
-  for (int round = 1; round <= max_rounds; ++round) {
-    for (int l : dirty_) look_at(l);
-    for (int l : dirty_) {
-      new_yes_[static_cast<size_t>(l)] = new_no_[static_cast<size_t>(l)] = 0;
-      in_dirty_[static_cast<size_t>(l)] = 0;
-    }
-    dirty_.clear();
-    for (size_t o = 0; o < lock_dirty_.size(); ++o) {
-      if (lock_dirty_[o] == 0) continue;
-      const uint64_t changed = lock_dirty_[o];
-      lock_dirty_[o] = 0;
-      lock(static_cast<int>(o / 4), static_cast<int>(o % 4), changed);
-    }
-    check_asks();
-    if (assumed == 0 && round == 1) {
-      given_is_fixpoint_ = !site_.found && asked_.empty();
-      given_known_ = true;
-    }
-    if (site_.found) return {Outcome::End::contradiction, round, site_.kind};
-    if (asked_.empty()) {
-      if (assumed == 0) {
-        closed_yes_ = yes_;
-        closed_no_ = no_;
-      }
-      return {Outcome::End::fixpoint, round - 1, Kind::no_option};
-    }
-    if (!apply()) return {Outcome::End::contradiction, round, site_.found ? site_.kind : Kind::clash};
+  return {Outcome::End::cut, 0, Kind::no_option};
+}
+
+Outcome Propagation::step() {
+  const int round = ++round_;
+  for (int l : dirty_) look_at(l);
+  for (int l : dirty_) {
+    new_yes_[static_cast<size_t>(l)] = new_no_[static_cast<size_t>(l)] = 0;
+    in_dirty_[static_cast<size_t>(l)] = 0;
   }
-  return {Outcome::End::cut, max_rounds, Kind::no_option};
+  dirty_.clear();
+  for (size_t o = 0; o < lock_dirty_.size(); ++o) {
+    if (lock_dirty_[o] == 0) continue;
+    const uint64_t changed = lock_dirty_[o];
+    lock_dirty_[o] = 0;
+    lock(static_cast<int>(o / 4), static_cast<int>(o % 4), changed);
+  }
+  check_asks();
+  if (assumed_ == 0 && round == 1) {
+    given_is_fixpoint_ = !site_.found && asked_.empty();
+    given_known_ = true;
+  }
+  if (site_.found) return {Outcome::End::contradiction, round, site_.kind};
+  if (asked_.empty()) return {Outcome::End::fixpoint, round - 1, Kind::no_option};
+  apply();
+  return {Outcome::End::cut, round, Kind::no_option};
+}
+
+Outcome Propagation::run(int assumed, bool mark, Mode mode, int max_rounds) {
+  Outcome o = start(assumed, mark, mode);
+  while (o.end == Outcome::End::cut && o.rounds < max_rounds) o = step();
+  return o;
+}
+
+size_t Propagation::snapshot_bytes() const { return 2 * yes_.size() * sizeof(uint64_t) + 1024; }
+
+void Propagation::save(Snapshot& out) const {
+  out.yes = yes_;
+  out.no = no_;
+  out.dirty.clear();
+  for (int l : dirty_) out.dirty.push_back({l, new_yes_[static_cast<size_t>(l)], new_no_[static_cast<size_t>(l)]});
+  out.lock_dirty = lock_dirty_;
+  out.derived = derived_;
+  out.assumed = assumed_;
+  out.round = round_;
+}
+
+void Propagation::restore(const Snapshot& in) {
+  clear_run();
+  yes_ = in.yes;
+  no_ = in.no;
+  for (const Snapshot::Dirty& d : in.dirty) mark_dirty(d.line, d.yes, d.no);
+  lock_dirty_ = in.lock_dirty;
+  derived_ = in.derived;
+  for (int c : derived_) is_derived_[static_cast<size_t>(c)] = 1;
+  assumed_ = in.assumed;
+  round_ = in.round;
 }
 
 void Propagation::look_at(int line) {
@@ -411,8 +439,7 @@ void Propagation::check_asks() {
   }
 }
 
-bool Propagation::apply() {
-  const size_t first = derived_.size();
+void Propagation::apply() {
   for (int c : asked_) {
     const CellAsk& a = asks_[static_cast<size_t>(c)];
     const bool mark = (a.asked & kAskedTrue) != 0;
@@ -422,44 +449,6 @@ bool Propagation::apply() {
     put(c, mark);
   }
   clear_asks();
-  if (mode_ != Mode::closure) return true;
-  // A kept fixpoint of a mark just derived lies inside this run's: take it
-  // in at once.
-  bool conflict = false;
-  const size_t last = derived_.size();
-  for (size_t i = first; i < last && !conflict; ++i) {
-    const int c = derived_[i];
-    const size_t m = at(c) == 1 ? 1 : 0;
-    const int start = kept_at_[static_cast<size_t>(c)][m];
-    if (start < 0) continue;
-    const int end = start + kept_size_[static_cast<size_t>(c)][m];
-    for (int k = start; k < end && !conflict; ++k)
-      take_in(kept_[static_cast<size_t>(k)] / 2, kept_[static_cast<size_t>(k)] % 2 == 1, conflict);
-  }
-  // What was taken in may leave a line with no option.
-  if (!conflict && last != derived_.size())
-    for (int l : dirty_) no_option_in(l);
-  return !conflict && !site_.found;
-}
-
-void Propagation::take_in(int cell, bool mark, bool& conflict) {
-  const int state = at(cell);
-  if (state == 0) {
-    is_derived_[static_cast<size_t>(cell)] = 1;
-    derived_.push_back(cell);
-    put(cell, mark);
-  } else if ((state == 1) != mark) {
-    conflict = true;
-  }
-}
-
-void Propagation::keep_fixpoint() {
-  constexpr size_t kBudget = size_t{1} << 20;  // cells in all kept fixpoints
-  if (kept_.size() + derived_.size() > kBudget) return;
-  const size_t m = assumed_mark_ ? 1 : 0;
-  kept_at_[static_cast<size_t>(assumed_)][m] = static_cast<int>(kept_.size());
-  kept_size_[static_cast<size_t>(assumed_)][m] = static_cast<int>(derived_.size());
-  for (int c : derived_) kept_.push_back(c * 2 + (at(c) == 1 ? 1 : 0));
 }
 
 void Propagation::clear_asks() {

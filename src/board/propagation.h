@@ -69,12 +69,8 @@ struct Source {
 };
 
 enum class Mode : uint8_t {
-  exact,    // rounds as defined, with the premises of every derivation
-  fast,     // the same rounds, without premises
-  closure,  // only the end counts: starts from the marks' own fixpoint and
-            // takes in a kept fixpoint whenever it derives that fixpoint's
-            // assumption (keep_fixpoint()), which ends where the rounds end,
-            // in the same fixpoint or in a contradiction
+  exact,  // with the premises of every derivation
+  fast,   // the same rounds, without premises
 };
 
 struct Outcome {
@@ -105,13 +101,30 @@ class Propagation {
 
   // Propagates the given marks, with the empty cell `assumed` marked `mark`
   // when `assumed` is above 0, for at most `max_rounds` rounds. The first
-  // run has no assumption and ends in the marks' own fixpoint (or a
-  // contradiction, after which nothing else is asked); closure runs start
-  // from it. Only an exact run keeps premises, which reason() needs.
+  // run has no assumption (and, when it ends in a contradiction, nothing
+  // else is asked). Only an exact run keeps premises, which reason() needs.
   Outcome run(int assumed, bool mark, Mode mode, int max_rounds = INT_MAX);
-  // After a run with an assumption that ended in a fixpoint: keeps what it
-  // derived, for closure runs. Kept fixpoints share a budget of cells.
-  void keep_fixpoint();
+  // The same run in steps: start() sets up (and answers a contradiction of
+  // round 0, or `cut` to go on), each step() runs one more round.
+  Outcome start(int assumed, bool mark, Mode mode);
+  Outcome step();
+
+  // A run between two steps, to go on with later (fast runs only).
+  struct Snapshot {
+    struct Dirty {
+      int line;
+      uint64_t yes, no;
+    };
+    std::vector<uint64_t> yes, no;
+    std::vector<Dirty> dirty;
+    std::array<uint64_t, 16> lock_dirty{};
+    std::vector<int> derived;
+    int assumed = 0, round = 0;
+  };
+  void save(Snapshot& out) const;
+  void restore(const Snapshot& in);
+  // About what one snapshot holds.
+  size_t snapshot_bytes() const;
 
   // After run(): the state reached, and the cells that rounds marked (not
   // the given ones, nor the assumed one), each with its mark.
@@ -143,6 +156,7 @@ class Propagation {
   int line_of_cell(int cell) const;
   int bit_of_cell(int cell) const;
 
+  void clear_run();
   void reset(int assumed, bool mark);
   void put(int cell, bool mark);
   void mark_dirty(int line, uint64_t yes_bits, uint64_t no_bits);
@@ -156,16 +170,14 @@ class Propagation {
   void found(Kind kind, int cell, int order = 0, int line = 0);
   void no_option_in(int line);
   void check_asks();
-  bool apply();  // false when a kept fixpoint taken in contradicts the state
-  void take_in(int cell, bool mark, bool& conflict);
+  void apply();
   void clear_asks();
   void push_premises(const Source& s, std::vector<int>& stack) const;
   void push_other_true(int cell, std::vector<int>& stack) const;
 
   const Layout& layout_;
   std::vector<int> all_lines_;
-  std::vector<uint64_t> given_yes_, given_no_;    // per line
-  std::vector<uint64_t> closed_yes_, closed_no_;  // the given marks' fixpoint
+  std::vector<uint64_t> given_yes_, given_no_;  // per line
   bool given_is_fixpoint_ = false;
   bool given_known_ = false;
 
@@ -186,14 +198,8 @@ class Propagation {
   std::vector<int> derived_;
   std::vector<uint8_t> seen_;  // reason(): cells traced
   int assumed_ = 0;
-  bool assumed_mark_ = false;
+  int round_ = 0;
   Mode mode_ = Mode::fast;
-
-  // Kept fixpoints: for each (cell, mark), where its derived marks start in
-  // kept_ (cell * 2 + 1 for TRUE, cell * 2 for FALSE) and how many; -1 none.
-  std::vector<std::array<int, 2>> kept_at_;
-  std::vector<std::array<int, 2>> kept_size_;
-  std::vector<int> kept_;
 };
 
 }  // namespace qz::dorv_board_hints::detail

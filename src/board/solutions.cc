@@ -2,6 +2,7 @@
 
 #include "solutions.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 
@@ -199,12 +200,12 @@ bool Solutions::take(int x, int b, int c, int dd) {
 }
 
 // Whether item v of category c may go with A's item x, given x's items of
-// the other categories in the last solution.
-bool Solutions::pair_allowed(int c, int v, int x) const {
+// the other categories in solution s.
+bool Solutions::pair_allowed(const Solution& s, int c, int v, int x) const {
   if ((base_.allowed[static_cast<size_t>(c - 1)][static_cast<size_t>(x)] & bit(v)) == 0) return false;
   for (int d = 1; d < cats_; ++d) {
     if (d == c) continue;
-    const int w = last_[static_cast<size_t>(d - 1)][static_cast<size_t>(x)];
+    const int w = s[static_cast<size_t>(d - 1)][static_cast<size_t>(x)];
     const bool ok = d < c ? (base_.compat[static_cast<size_t>(compat_of(d, c))][static_cast<size_t>(w)] & bit(v)) != 0
                           : (base_.compat[static_cast<size_t>(compat_of(c, d))][static_cast<size_t>(v)] & bit(w)) != 0;
     if (!ok) return false;
@@ -212,37 +213,69 @@ bool Solutions::pair_allowed(int c, int v, int x) const {
   return true;
 }
 
+// Swaps the items of category c of A's items x1 and x2 in s when the marks
+// allow it, adding the truth of the cells that change to `covered`.
+bool Solutions::swap(Solution& s, int c, int x1, int x2, std::vector<uint8_t>& covered) const {
+  auto& of = s[static_cast<size_t>(c - 1)];
+  const int v1 = of[static_cast<size_t>(x1)], v2 = of[static_cast<size_t>(x2)];
+  if (!pair_allowed(s, c, v2, x1) || !pair_allowed(s, c, v1, x2)) return false;
+  of[static_cast<size_t>(x1)] = v2;
+  of[static_cast<size_t>(x2)] = v1;
+  // The pairs of v1 and v2 with A's items and with their items of the
+  // other categories changed: new ones TRUE, old ones FALSE.
+  auto mark = [&](int x, int now, int before) {
+    covered[static_cast<size_t>(layout_.cell(0, x, c, now))] |= 1;
+    covered[static_cast<size_t>(layout_.cell(0, x, c, before))] |= 2;
+    for (int d = 1; d < cats_; ++d) {
+      if (d == c) continue;
+      const int w = s[static_cast<size_t>(d - 1)][static_cast<size_t>(x)];
+      covered[static_cast<size_t>(layout_.cell(d, w, c, now))] |= 1;
+      covered[static_cast<size_t>(layout_.cell(d, w, c, before))] |= 2;
+    }
+  };
+  mark(x1, v2, v1);
+  mark(x2, v1, v2);
+  return true;
+}
+
 void Solutions::wander(int steps, std::vector<uint8_t>& covered) {
-  if (!has_last_ || n_ < 2) return;
+  if (kept_ == 0 || n_ < 2) return;
+  Solution& s = pool_[static_cast<size_t>((kept_ - 1) % kPool)];
   for (int step = 0; step < steps; ++step) {
     const int c = 1 + static_cast<int>(random() % static_cast<uint64_t>(cats_ - 1));
     const int x1 = static_cast<int>(random() % static_cast<uint64_t>(n_));
     const int x2 = (x1 + 1 + static_cast<int>(random() % static_cast<uint64_t>(n_ - 1))) % n_;
-    auto& of = last_[static_cast<size_t>(c - 1)];
-    const int v1 = of[static_cast<size_t>(x1)], v2 = of[static_cast<size_t>(x2)];
-    if (!pair_allowed(c, v2, x1) || !pair_allowed(c, v1, x2)) continue;
-    of[static_cast<size_t>(x1)] = v2;
-    of[static_cast<size_t>(x2)] = v1;
-    // The pairs of v1 and v2 with A's items and with their items of the
-    // other categories changed: new ones TRUE, old ones FALSE.
-    auto mark = [&](int x, int now, int before) {
-      covered[static_cast<size_t>(layout_.cell(0, x, c, now))] |= 1;
-      covered[static_cast<size_t>(layout_.cell(0, x, c, before))] |= 2;
-      for (int d = 1; d < cats_; ++d) {
-        if (d == c) continue;
-        const int w = last_[static_cast<size_t>(d - 1)][static_cast<size_t>(x)];
-        covered[static_cast<size_t>(layout_.cell(d, w, c, now))] |= 1;
-        covered[static_cast<size_t>(layout_.cell(d, w, c, before))] |= 2;
-      }
-    };
-    mark(x1, v2, v1);
-    mark(x2, v1, v2);
+    swap(s, c, x1, x2, covered);
   }
 }
 
+bool Solutions::reach(int cell, bool mark, std::vector<uint8_t>& covered) {
+  const CellItems& i = layout_.items(cell);
+  for (int k = 0; k < std::min(kept_, kPool); ++k) {
+    Solution& s = pool_[static_cast<size_t>(k)];
+    // The item of A that an item goes with.
+    auto group = [&](int cat, int item) {
+      if (cat == 0) return item;
+      const auto& of = s[static_cast<size_t>(cat - 1)];
+      return static_cast<int>(std::find(of.begin(), of.begin() + n_, item) - of.begin());
+    };
+    const int row = group(i.row_cat, i.row_item), column = group(i.col_cat, i.col_item);
+    if (mark) {
+      // One of the two items moves to the other's item of A.
+      if (i.col_cat != 0 && swap(s, i.col_cat, row, column, covered)) return true;
+      if (i.row_cat != 0 && swap(s, i.row_cat, column, row, covered)) return true;
+    } else if (row == column) {
+      // The item of the non-A category moves to another item of A.
+      const int moved = i.col_cat != 0 ? i.col_cat : i.row_cat;
+      for (int x = 0; x < n_; ++x)
+        if (x != row && swap(s, moved, row, x, covered)) return true;
+    }
+  }
+  return false;
+}
+
 void Solutions::emit() {
-  last_ = chosen_;
-  has_last_ = true;
+  pool_[static_cast<size_t>(kept_++ % kPool)] = chosen_;
   // group[c][y]: the item of A that item y of c goes with.
   std::array<std::array<int, 64>, 4> group{};
   for (int x = 0; x < n_; ++x) {

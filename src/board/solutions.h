@@ -63,6 +63,10 @@ class Solutions {
   // changed get their new truth added to `covered` (bit 0 TRUE, bit 1
   // FALSE). Cheap, and on boards with many solutions it meets many.
   void wander(int steps, std::vector<uint8_t>& covered);
+  // A solution with `cell` marked `mark`, made by one swap from one of the
+  // last solutions visited, when the marks allow it; as wander() it adds
+  // the cells it changes to `covered`.
+  bool reach(int cell, bool mark, std::vector<uint8_t>& covered);
 
  private:
   // The categories are A (0) and the others, 1 to 3.
@@ -80,7 +84,10 @@ class Solutions {
   uint64_t random();
   int rotation();
   bool descend();
-  bool pair_allowed(int c, int v, int x) const;
+  // A solution: [c - 1][x], the item of category c that A's item x takes.
+  using Solution = std::array<std::array<int, 64>, 3>;
+  bool pair_allowed(const Solution& s, int c, int v, int x) const;
+  bool swap(Solution& s, int c, int x1, int x2, std::vector<uint8_t>& covered) const;
   bool matchable() const;
   int triples(int x, int cap) const;
   bool take(int x, int b, int c, int dd);
@@ -94,8 +101,10 @@ class Solutions {
   Domains d_;
   std::array<uint64_t, 3> used_{};
   std::array<std::array<int, 64>, 3> chosen_{};  // [c - 1][x]: the item of c for x
-  std::array<std::array<int, 64>, 3> last_{};    // the last solution visited
-  bool has_last_ = false;
+  // The last solutions visited, kPool at most, in a ring.
+  static constexpr int kPool = 8;
+  std::array<Solution, kPool> pool_{};
+  int kept_ = 0;
   uint64_t assigned_ = 0;                        // items of A done
   int64_t* budget_ = nullptr;
   bool out_of_budget_ = false;
