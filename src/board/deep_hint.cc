@@ -149,11 +149,11 @@ class Contradiction {
   // solutions of the marks alone, then for each candidate that they leave
   // (per item of A and category, so that a solution found straight away
   // always fits).
-  static constexpr int64_t kBudget = 6000;
+  static constexpr int64_t kBudget = 4000;
   static constexpr int64_t kSoonBudget = 200;
   static constexpr int64_t kFirstBudget = 1500;
   static constexpr int kFirstSolutions = 64;
-  static constexpr int64_t kEachBudget = 4;
+  static constexpr int64_t kEachBudget = 1;
   // Swaps tried from each solution found, per item of A and category.
   static constexpr int kWander = 16;
 
