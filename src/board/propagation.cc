@@ -535,7 +535,10 @@ void Propagation::push_other_true(int cell, std::vector<int>& stack) const {
 }
 
 std::vector<int> Propagation::reason() {
-  std::vector<int> stack;
+  std::vector<int>& stack = stack_;
+  std::vector<int>& seen = traced_;
+  stack.clear();
+  seen.clear();
   const int c = site_.cell;
   switch (site_.kind) {
     case Kind::no_option:
@@ -565,7 +568,7 @@ std::vector<int> Propagation::reason() {
       break;
     }
   }
-  std::vector<int> out, seen;
+  std::vector<int> out;
   while (!stack.empty()) {
     const int cell = stack.back();
     stack.pop_back();

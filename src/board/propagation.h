@@ -197,6 +197,7 @@ class Propagation {
   std::vector<uint8_t> is_derived_;
   std::vector<int> derived_;
   std::vector<uint8_t> seen_;  // reason(): cells traced
+  std::vector<int> stack_, traced_;
   int assumed_ = 0;
   int round_ = 0;
   Mode mode_ = Mode::fast;
