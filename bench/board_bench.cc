@@ -76,7 +76,9 @@ void BM_DeepHint(benchmark::State& state) {
   static const std::vector<Board> boards = qz::bench::deep_boards();
   run(state, boards[static_cast<size_t>(state.range(0))], hints::deep_hint, qz::bench::kItems);
 }
-BENCHMARK(BM_DeepHint)->DenseRange(0, static_cast<int>(qz::bench::deep_boards().size()) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepHint)
+    ->DenseRange(0, static_cast<int>(qz::bench::deep_boards().size()) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 // Boards of 64 items with no hint, and the empty one (argument 0).
 void BM_SuggestMoveBig(benchmark::State& state) {

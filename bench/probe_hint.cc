@@ -37,7 +37,8 @@ extern "C" __attribute__((noinline)) bool qz_probe_measured(const Probe& probe) 
 
 int main(int argc, char** argv) {
   std::vector<Probe> probes;
-  for (const qz::bench::Board& b : {qz::bench::empty_board(), qz::bench::quad_early_board(), qz::bench::quad_late_board()})
+  for (const qz::bench::Board& b :
+       {qz::bench::empty_board(), qz::bench::quad_early_board(), qz::bench::quad_late_board()})
     probes.push_back({b, hints::suggest_move, qz::bench::kItems});
   for (const qz::bench::Board& b : qz::bench::deep_boards()) probes.push_back({b, hints::deep_hint, qz::bench::kItems});
   const std::string_view wanted = argc == 2 ? argv[1] : "";

@@ -96,7 +96,8 @@ std::optional<Hint> sharing(const Layout& layout, const Propagation& p) {
     };
     std::optional<Found> best;
     auto offer = [&](bool mark, int known, int other) {
-      if (!best || (mark && !best->mark) || (mark == best->mark && known < best->known)) best = Found{mark, known, other};
+      if (!best || (mark && !best->mark) || (mark == best->mark && known < best->known))
+        best = Found{mark, known, other};
     };
     for (int z = 0; z < layout.categories(); ++z) {
       if (z == i.row_cat || z == i.col_cat) continue;

@@ -36,7 +36,7 @@ namespace {
 // The marks of every band of the board, for the lines of every item.
 struct BoardMarks {
   BoardMarks(int gps, int n, std::span<const RowSpan> rows, const Cells& cells) : bands(make_bands(gps, n, rows)) {
-    for (int i = 0; i < bands.count; ++i) detail::read_marks(bands.items[static_cast<size_t>(i)], cells, marks[static_cast<size_t>(i)]);
+    for (size_t i = 0; i < static_cast<size_t>(bands.count); ++i) detail::read_marks(bands.items[i], cells, marks[i]);
   }
   std::span<const detail::BandMarks> all() const { return {marks.data(), static_cast<size_t>(bands.count)}; }
 

@@ -282,10 +282,16 @@ void Propagation::share(int xc, int x, int yc, int y, int zc, int t) {
   const auto l2 = static_cast<size_t>(layout_.line(yc, y, zc));
   const uint64_t y1 = yes_[l1], f1 = no_[l1], y2 = yes_[l2], f2 = no_[l2];
   if (y1 == y2 && f1 == f2) return;
-  each_bit(y1 & ~y2, [&](int z) { ask(yc, y, zc, z, true, cells_source(Rule::share, t, layout_.cell(xc, x, zc, z))); });
-  each_bit(f1 & ~f2, [&](int z) { ask(yc, y, zc, z, false, cells_source(Rule::share, t, layout_.cell(xc, x, zc, z))); });
-  each_bit(y2 & ~y1, [&](int z) { ask(xc, x, zc, z, true, cells_source(Rule::share, t, layout_.cell(yc, y, zc, z))); });
-  each_bit(f2 & ~f1, [&](int z) { ask(xc, x, zc, z, false, cells_source(Rule::share, t, layout_.cell(yc, y, zc, z))); });
+  // A mark of one line asked for the other, the marked cell as premise.
+  auto copy = [&](uint64_t bits, bool mark, int to_cat, int to, int from_cat, int from) {
+    each_bit(bits, [&](int z) {
+      ask(to_cat, to, zc, z, mark, cells_source(Rule::share, t, layout_.cell(from_cat, from, zc, z)));
+    });
+  };
+  copy(y1 & ~y2, true, yc, y, xc, x);
+  copy(f1 & ~f2, false, yc, y, xc, x);
+  copy(y2 & ~y1, true, xc, x, yc, y);
+  copy(f2 & ~f1, false, xc, x, yc, y);
 }
 
 // Every set of k lines of the block (cat's items toward `toward`) whose
@@ -434,8 +440,9 @@ void Propagation::check_asks() {
     if (a.asked == (kAskedTrue | kAskedFalse)) found(Kind::clash, c);
     if ((a.asked & kAskedTrue) == 0 || a.source[0].rule != Rule::line) continue;
     const auto column = static_cast<size_t>(layout_.line(i.col_cat, i.col_item, i.row_cat));
-    if ((((yes_[row] | asked_true_[row]) & ~bit(i.col_item)) | ((yes_[column] | asked_true_[column]) & ~bit(i.row_item))) != 0)
-      found(Kind::two_true, c);
+    const uint64_t row_true = (yes_[row] | asked_true_[row]) & ~bit(i.col_item);
+    const uint64_t column_true = (yes_[column] | asked_true_[column]) & ~bit(i.row_item);
+    if ((row_true | column_true) != 0) found(Kind::two_true, c);
   }
 }
 

@@ -280,8 +280,10 @@ void Solutions::emit() {
   std::array<std::array<int, 64>, 4> group{};
   for (int x = 0; x < n_; ++x) {
     group[0][static_cast<size_t>(x)] = x;
-    for (int c = 1; c < cats_; ++c)
-      group[static_cast<size_t>(c)][static_cast<size_t>(chosen_[static_cast<size_t>(c - 1)][static_cast<size_t>(x)])] = x;
+    for (int c = 1; c < cats_; ++c) {
+      const int item = chosen_[static_cast<size_t>(c - 1)][static_cast<size_t>(x)];
+      group[static_cast<size_t>(c)][static_cast<size_t>(item)] = x;
+    }
   }
   for (int cell = 1; cell <= layout_.cells(); ++cell) {
     const CellItems& i = layout_.items(cell);

@@ -219,7 +219,8 @@ void add_hint_ops(Registry& r) {
   r.bind("dorv-board-hints.suggest-move",
          [](TitleCount titles, int64_t n, std::string_view cells) { return hints::suggest_move(titles.value, n, cells); },
          "title count", "subtitle count", "cell string");
-  r.bind("dorv-board-hints.deep-hint", [](TitleCount t, int64_t n, std::string_view cells) { return hints::deep_hint(t.value, n, cells); },
+  r.bind("dorv-board-hints.deep-hint",
+         [](TitleCount t, int64_t n, std::string_view cells) { return hints::deep_hint(t.value, n, cells); },
          "title count", "subtitle count", "cell string");
   r.bind("dorv-board-hints.find-hint", hints::find_hint, "gps", "n", "cells");
   for (const NamedTechnique& t : kTechniques) r.add(t.name, bound(t.run, "gps", "n", "row table", "column table", "cells"));
