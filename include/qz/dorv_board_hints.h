@@ -23,8 +23,13 @@
 // the band's category is already known (or unknowable), not among its empty
 // cells.
 //
-// Cell indices are 1-based everywhere except in suggest_move(), which gives
-// them 0-based as hosts and stored solutions count them. The solver is a pure
+// Where the seven find nothing, deep_hint() looks further: it crosses out
+// and shares what TRUE cells imply, and proves a next step by contradiction
+// from one assumption.
+//
+// Cell indices are 1-based everywhere except in suggest_move() and
+// deep_hint(), which give them 0-based as hosts and stored solutions count
+// them. The solver is a pure
 // function of its arguments; it keeps nothing between calls and never changes
 // the cells it is given. It supports up to kMaxItems items per category.
 
