@@ -1,6 +1,8 @@
-// suggest-move on the costliest boards (boards.h). Each benchmark also counts
-// the heap allocations of one call ("allocs"): only the returned hint
-// should need any.
+// The smart hints on their costliest boards (boards.h): suggest-move and the
+// deep hint on four categories of seven items, and suggest-move on boards of
+// 64 items against the empty board of that size. Each suggest-move
+// benchmark also counts the heap allocations of one call ("allocs"): only
+// the returned hint should need any.
 
 #include <benchmark/benchmark.h>
 
@@ -35,31 +37,55 @@ namespace {
 
 namespace hints = qz::dorv_board_hints;
 using qz::bench::Board;
+using Entry = std::optional<hints::Hint> (*)(int64_t, int64_t, std::string_view);
 
-void run(benchmark::State& state, const Board& board) {
+void run(benchmark::State& state, const Board& board, Entry entry, int items) {
   const std::string& cells = board.cells;
-  std::optional<hints::Hint> first = hints::suggest_move(qz::bench::kTitles, qz::bench::kItems, cells);
+  std::optional<hints::Hint> first = entry(qz::bench::kTitles, items, cells);
   if ((first ? first->message : std::string_view()) != board.message) {
     state.SkipWithError("the board does not give the expected hint");
     return;
   }
+  state.SetLabel(std::string(board.name));
   long before = allocations.load();
   for (auto _ : state) {
-    std::optional<hints::Hint> hint = hints::suggest_move(qz::bench::kTitles, qz::bench::kItems, cells);
+    std::optional<hints::Hint> hint = entry(qz::bench::kTitles, items, cells);
     benchmark::DoNotOptimize(hint);
   }
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
                                                 benchmark::Counter::kAvgIterations);
 }
 
-void BM_SuggestMoveEmptyBoard(benchmark::State& state) { run(state, qz::bench::empty_board()); }
+void BM_SuggestMoveEmptyBoard(benchmark::State& state) {
+  run(state, qz::bench::empty_board(), hints::suggest_move, qz::bench::kItems);
+}
 BENCHMARK(BM_SuggestMoveEmptyBoard);
 
-void BM_SuggestMoveLockedQuadEarly(benchmark::State& state) { run(state, qz::bench::quad_early_board()); }
+void BM_SuggestMoveLockedQuadEarly(benchmark::State& state) {
+  run(state, qz::bench::quad_early_board(), hints::suggest_move, qz::bench::kItems);
+}
 BENCHMARK(BM_SuggestMoveLockedQuadEarly);
 
-void BM_SuggestMoveLockedQuadLate(benchmark::State& state) { run(state, qz::bench::quad_late_board()); }
+void BM_SuggestMoveLockedQuadLate(benchmark::State& state) {
+  run(state, qz::bench::quad_late_board(), hints::suggest_move, qz::bench::kItems);
+}
 BENCHMARK(BM_SuggestMoveLockedQuadLate);
+
+// The deep hint's costliest boards, one benchmark each.
+void BM_DeepHint(benchmark::State& state) {
+  static const std::vector<Board> boards = qz::bench::deep_boards();
+  run(state, boards[static_cast<size_t>(state.range(0))], hints::deep_hint, qz::bench::kItems);
+}
+BENCHMARK(BM_DeepHint)
+    ->DenseRange(0, static_cast<int>(qz::bench::deep_boards().size()) - 1)
+    ->Unit(benchmark::kMillisecond);
+
+// Boards of 64 items with no hint, and the empty one (argument 0).
+void BM_SuggestMoveBig(benchmark::State& state) {
+  static const std::vector<Board> boards = qz::bench::big_boards();
+  run(state, boards[static_cast<size_t>(state.range(0))], hints::suggest_move, qz::bench::kBigItems);
+}
+BENCHMARK(BM_SuggestMoveBig)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

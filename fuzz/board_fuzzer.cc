@@ -4,10 +4,11 @@
 // Input: a title count and a subtitle count, then the cell string. A count
 // is one byte: below 0xF0 it is that byte minus 8 (small values, some of
 // them negative), 0xF0 and above take the next 8 bytes as a raw int64.
-// The solver, each technique alone and the geometry functions run on them;
+// The solver, each technique alone, the deep hint (on boards of up to ten
+// items, to keep each run short) and the geometry functions run on them;
 // errors are expected, crashes, sanitizer reports and unsound hint shapes
 // (a conclusion that is not an empty cell of the board, a cell index off
-// the board) are findings.
+// the board, a mark that the message does not ask for) are findings.
 
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/techniques.h"
 #include "qz/dorv_board.h"
 #include "qz/dorv_board_hints.h"
 #include "qz/error.h"
@@ -60,6 +62,9 @@ class Reader {
 void check_hint(const hints::Hint& hint, int base, int64_t cell_count, std::string_view cells, int64_t a,
                 int64_t b) {
   if (hint.conclusion.empty()) finding("hint without conclusion", a, b, cells);
+  // Only messages that ask for TRUE say so; the others all ask for FALSE.
+  if (hint.mark != (hint.message.find("as TRUE.") != std::string_view::npos))
+    finding("mark and message disagree", a, b, cells);
   auto on_board = [&](int c) { return c >= base && c < cell_count + base; };
   for (int c : hint.reason)
     if (!on_board(c)) finding("reason cell off the board", a, b, cells);
@@ -76,13 +81,6 @@ void expect_errors_only(F f) {
   } catch (const qz::Error&) {
   }
 }
-
-using Technique = std::optional<hints::Hint> (*)(int64_t, int64_t, const board::RowTable&,
-                                                 const board::ColumnTable&, const hints::Cells&);
-constexpr Technique kTechniques[] = {hints::missing_true,     hints::transposition,
-                                     hints::cross_elimination, hints::skewed_cross_elimination,
-                                     hints::pseudo_true_pair,  hints::locked_triple,
-                                     hints::locked_quad};
 
 void fuzz_geometry(int64_t a, int64_t b, std::string_view rest) {
   expect_errors_only([&] { board::groups_per_side(a); });
@@ -119,14 +117,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fuzz_geometry(titles, subtitles, cells);
 
-  // The host's entry point, with every count it could send.
-  try {
-    if (auto hint = hints::suggest_move(titles, subtitles, cells)) {
-      int64_t gps = titles - 1;
-      board::RowTable rows = board::cell_indices_for_rows(gps, subtitles);
-      check_hint(*hint, 0, rows.back().first + rows.back().count - 1, cells, titles, subtitles);
+  // The host's entry points, with every count it could send.
+  for (auto entry : {hints::suggest_move, hints::deep_hint}) {
+    if (entry == hints::deep_hint && subtitles > 10) continue;
+    try {
+      if (auto hint = entry(titles, subtitles, cells)) {
+        int64_t gps = titles - 1;
+        board::RowTable rows = board::cell_indices_for_rows(gps, subtitles);
+        check_hint(*hint, 0, rows.back().first + rows.back().count - 1, cells, titles, subtitles);
+      }
+    } catch (const qz::Error&) {
     }
-  } catch (const qz::Error&) {
   }
 
   // Each technique alone, on the tables of the board, and once on tables
@@ -137,10 +138,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   board::ColumnTable columns = board::cell_indices_for_columns(gps, subtitles);
   int64_t cell_count = rows.back().first + rows.back().count - 1;
   hints::Cells view(cells);
-  for (Technique technique : kTechniques)
-    if (auto hint = technique(gps, subtitles, rows, columns, view))
+  for (const hints::detail::Technique& technique : hints::detail::kTechniques)
+    if (auto hint = technique.entry(gps, subtitles, rows, columns, view))
       check_hint(*hint, 1, cell_count, cells, titles, subtitles);
   board::RowTable other = board::cell_indices_for_rows(5 - gps, subtitles);
-  expect_errors_only([&] { kTechniques[cells.size() % 7](gps, subtitles, other, columns, view); });
+  expect_errors_only([&] {
+    hints::detail::kTechniques[cells.size() % hints::detail::kTechniques.size()].entry(gps, subtitles, other, columns,
+                                                                                     view);
+  });
   return 0;
 }

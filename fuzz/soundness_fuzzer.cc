@@ -6,9 +6,11 @@
 // permutation of the items of each category after the first, drawn from
 // the bytes) and, one byte per cell, which cells show their mark; a last
 // byte may cut the cell string short, as a host may send it. Hints are then
-// followed one by one, each conclusion applied, until none is left; a
-// conclusion that is not an empty cell taking the solution's mark is a
-// finding.
+// followed one by one, each conclusion applied, until none is left: the
+// smart hint's, and where it finds nothing (on boards of up to eight items,
+// to keep each run short) the deep hint's. A conclusion that is not an empty
+// cell taking the solution's mark, or a record whose mark is not the one
+// its message asks for, is a finding.
 
 #include <array>
 #include <cstdint>
@@ -90,11 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<hints::Hint> hint;
     try {
       hint = hints::suggest_move(titles, n, cells);
+      if (!hint && n <= 8) hint = hints::deep_hint(titles, n, cells);
     } catch (const qz::Error& e) {
       finding(std::string("error on a supported board: ") + e.what(), titles, n, cells);
     }
     if (!hint) return 0;
-    bool mark = hint->message == hints::kMarkTrueMessage;
+    const bool mark = hint->mark;
+    // Only messages that ask for TRUE say so; the others all ask for FALSE.
+    if (mark != (hint->message.find("as TRUE.") != std::string_view::npos))
+      finding("mark and message disagree", titles, n, cells);
     if (hint->conclusion.empty()) finding("hint without conclusion", titles, n, cells);
     for (int c : hint->conclusion) {
       if (c < 0 || static_cast<size_t>(c) >= cells.size()) finding("conclusion off the board", titles, n, cells);

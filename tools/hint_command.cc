@@ -1,7 +1,8 @@
-// qz hint TITLES SUBTITLES CELLS: the smart hint for one board.
+// qz hint [--deep] TITLES SUBTITLES CELLS: the smart hint for one board.
 //
 // Prints the hint record exactly as the host boundary answers it (cell
-// indices from 0), or "no hint found". A count that is not a decimal
+// indices from 0), or "no hint found": suggest-move's, or with --deep the
+// deep hint's. A count that is not a decimal
 // integer, or a board that the solver does not support, prints the error to
 // standard error and exits with status 1.
 
@@ -24,6 +25,7 @@ struct HintArgs {
   std::string titles;
   std::string subtitles;
   std::string cells;
+  bool deep = false;
 };
 
 // The whole text as a decimal integer, or nullopt (also when out of range).
@@ -40,7 +42,9 @@ void print_hint(const HintArgs& args) {
   if (!titles) throw Error("invalid title count: " + args.titles);
   std::optional<int64_t> subtitles = parse_count(args.subtitles);
   if (!subtitles) throw Error("SUBTITLES must be an integer: " + args.subtitles);
-  std::optional<dorv_board_hints::Hint> hint = dorv_board_hints::suggest_move(*titles, *subtitles, args.cells);
+  std::optional<dorv_board_hints::Hint> hint = args.deep
+                                                   ? dorv_board_hints::deep_hint(*titles, *subtitles, args.cells)
+                                                   : dorv_board_hints::suggest_move(*titles, *subtitles, args.cells);
   if (hint)
     std::cout << host::to_json(dorv_board::detail::to_value(*hint)).dump() << '\n';
   else
@@ -56,6 +60,7 @@ void add_hint_command(CLI::App& app, int& status) {
   cmd->add_option("SUBTITLES", args->subtitles, "Number of items in each category")->required();
   cmd->add_option("CELLS", args->cells, "The board, one character per cell: X FALSE, O TRUE, any other empty")
       ->required();
+  cmd->add_flag("--deep", args->deep, "The deep hint, for boards where the smart hint finds nothing");
   cmd->callback([args, &status] { run_reporting_errors(status, "qz hint: ", [&] { print_hint(*args); }); });
 }
 

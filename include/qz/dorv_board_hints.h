@@ -23,8 +23,13 @@
 // the band's category is already known (or unknowable), not among its empty
 // cells.
 //
-// Cell indices are 1-based everywhere except in suggest_move(), which gives
-// them 0-based as hosts and stored solutions count them. The solver is a pure
+// Where the seven find nothing, deep_hint() looks further: it crosses out
+// and shares what TRUE cells imply, and proves a next step by contradiction
+// from one assumption.
+//
+// Cell indices are 1-based everywhere except in suggest_move() and
+// deep_hint(), which give them 0-based as hosts and stored solutions count
+// them. The solver is a pure
 // function of its arguments; it keeps nothing between calls and never changes
 // the cells it is given. It supports up to kMaxItems items per category.
 
@@ -107,14 +112,53 @@ inline constexpr std::string_view kLockedQuadMessage =
     "By locked quad: four values share the same four remaining options, locking them together. No "
     "other value can use any of these options.";
 
+// The messages of the deep hint (deep_hint()).
+inline constexpr std::string_view kCrossingMessage =
+    "A TRUE cell rules out the rest of its row and column in its block, so you should mark the highlighted "
+    "cells as FALSE.";
+inline constexpr std::string_view kSharingTrueMessage =
+    "The green TRUE cell pairs two values, so they share every other match: like the other green cell, you "
+    "should mark the highlighted cell as TRUE.";
+inline constexpr std::string_view kSharingFalseMessage =
+    "The green TRUE cell pairs two values, so they share every other match: like the other green cell, you "
+    "should mark the highlighted cell as FALSE.";
+// "If the highlighted cell were TRUE (FALSE), the green cells would leave
+// ... . So you should mark the highlighted cell as FALSE (TRUE).", for each
+// kind of contradiction.
+inline constexpr std::string_view kIfTrueNoOptionMessage =
+    "If the highlighted cell were TRUE, the green cells would leave a row or column of a block with no option. "
+    "So you should mark the highlighted cell as FALSE.";
+inline constexpr std::string_view kIfTrueTwoTrueMessage =
+    "If the highlighted cell were TRUE, the green cells would leave two TRUE cells in a row or column of a "
+    "block. So you should mark the highlighted cell as FALSE.";
+inline constexpr std::string_view kIfTrueClashMessage =
+    "If the highlighted cell were TRUE, the green cells would leave two marks that contradict each other. So "
+    "you should mark the highlighted cell as FALSE.";
+inline constexpr std::string_view kIfFalseNoOptionMessage =
+    "If the highlighted cell were FALSE, the green cells would leave a row or column of a block with no "
+    "option. So you should mark the highlighted cell as TRUE.";
+inline constexpr std::string_view kIfFalseTwoTrueMessage =
+    "If the highlighted cell were FALSE, the green cells would leave two TRUE cells in a row or column of a "
+    "block. So you should mark the highlighted cell as TRUE.";
+inline constexpr std::string_view kIfFalseClashMessage =
+    "If the highlighted cell were FALSE, the green cells would leave two marks that contradict each other. So "
+    "you should mark the highlighted cell as TRUE.";
+
 // A hint. Both lists keep the order that the technique gives them;
 // `conclusion` holds at least one cell, every one of them empty on the board
-// the hint came from. `message` is one of the static texts above; it is the
-// only place that says whether the conclusion cells are TRUE or FALSE.
+// the hint came from. `message` is one of the static texts of this header,
+// for players; `mark` says the same for programs: true when the conclusion
+// cells are TRUE, false when they are FALSE. `technique` names what found
+// the hint: one of the seven ("missing-true", "transposition",
+// "cross-elimination", "skewed-cross-elimination", "pseudo-true-pair",
+// "locked-triple", "locked-quad") or one of the deep hint's ("crossing",
+// "sharing", "contradiction"); it views a static text.
 struct Hint {
   std::vector<int> reason;
   std::vector<int> conclusion;
   std::string_view message;
+  bool mark = false;
+  std::string_view technique;
   bool operator==(const Hint&) const = default;
 };
 
@@ -189,6 +233,28 @@ struct Bands {
 // one other than 3 or 4 throws "unsupported groups-per-side: GPS". A
 // subtitle count below 1 gives nullopt.
 std::optional<Hint> suggest_move(int64_t title_count, int64_t subtitle_count, std::string_view cell_string);
+
+// The deep hint: a next step that the seven techniques may not find, proved
+// from the marks alone, with 0-based cell indices; or nullopt when none is
+// found within one assumption. It takes the arguments of suggest_move() and
+// throws as it does; a cell string shorter than the board gives nullopt.
+// It never answers for marks that contradict themselves (inconsistent marks
+// would prove anything), and it is independent of suggest_move(), which
+// never calls it. In order, the first that applies:
+//
+//   crossing       the first TRUE cell whose block row or column still holds
+//                  empty cells: those cells are FALSE (reason the TRUE cell)
+//   sharing        the first TRUE cell pairing two items of which one is
+//                  marked with an item of a third category and the other is
+//                  not: it takes the same mark (reason the TRUE cell and the
+//                  marked one)
+//   contradiction  an empty cell whose one mark leads by propagation to a
+//                  contradiction: it takes the other mark (reason the given
+//                  marks the contradiction rests on); of all such, the one
+//                  found in the fewest rounds, then with the fewest reason
+//                  cells, then the first (TRUE assumptions in cell order,
+//                  then FALSE ones)
+std::optional<Hint> deep_hint(int64_t title_count, int64_t subtitle_count, std::string_view cell_string);
 
 // The hint with 1-based indices. Throws for an unsupported gps or for more
 // than kMaxItems items.
@@ -273,6 +339,7 @@ bool all_x(SlotSet slots, int base, CellOf&& cell_of, const Cells& cells) {
 // The hint of one elimination: a's line is not paired with b when every
 // option of a (the list `base + s` for s in `options`) is ruled out for b.
 // `cell_of_a(s)` is a's cell at slot s, `cell_of_b(x)` b's cell at option x.
+// The hint asks FALSE; its `technique` is the caller's to set.
 template <typename CellOfA, typename CellOfB>
 std::optional<Hint> elim_result(const ItemCoordinate& a, const ItemCoordinate& b, int n, SlotSet options,
                                 int base, CellOfA&& cell_of_a, CellOfB&& cell_of_b, std::string_view message,

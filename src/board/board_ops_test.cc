@@ -86,10 +86,11 @@ TEST(BoardOps, Hints) {
   };
   const char* message = "The green cells imply that you should mark the highlighted cell as TRUE.";
   Session s;
+  const char* fields = R"(","mark":true,"technique":"missing-true"}})";
   EXPECT_EQ(s.call(requests[0]), std::string(R"({"id":7,"ok":{"reason":[0,1,2],"conclusion":[3],"message":")") +
-                                     message + R"("}})");
+                                     message + fields);
   EXPECT_EQ(s.call(requests[1]), std::string(R"({"id":null,"ok":{"reason":[1,2,3],"conclusion":[4],"message":")") +
-                                     message + R"("}})");
+                                     message + fields);
   EXPECT_EQ(s.call(requests[2]), s.call(requests[1]));
 
   const Case cases[] = {
@@ -105,7 +106,7 @@ TEST(BoardOps, Hints) {
       {R"({"call":"dorv-board-hints.suggest-move","args":[3,65,""]})",
        R"({"id":null,"error":"unsupported subtitle count: 65"})"},
       {R"({"call":"dorv-board-hints.missing-true","args":[2,2,[{"first":1,"count":4},{"first":5,"count":4},{"first":9,"count":2},{"first":11,"count":2}],[[1,5,9,11],[2,6,10,12],[3,7],[4,8]],"X___________"]})",
-       R"({"id":null,"ok":{"reason":[1],"conclusion":[2],"message":"The green cells imply that you should mark the highlighted cell as TRUE."}})"},
+       R"({"id":null,"ok":{"reason":[1],"conclusion":[2],"message":"The green cells imply that you should mark the highlighted cell as TRUE.","mark":true,"technique":"missing-true"}})"},
       {R"({"call":"dorv-board-hints.missing-true","args":[2,2,[{"first":1,"count":4}],[[1,5,9,11],[2,6,10,12],[3,7],[4,8]],"X"]})",
        R"({"id":null,"error":"row table does not fit the board"})"},
       {R"({"call":"dorv-board-hints.try-both","args":[{"letter":"B","number":2},{"letter":"C","number":3},2,4,[{"first":1,"count":8},{"first":9,"count":8},{"first":17,"count":8},{"first":25,"count":8},{"first":33,"count":4},{"first":37,"count":4},{"first":41,"count":4},{"first":45,"count":4}],""]})",
@@ -129,7 +130,7 @@ TEST(BoardOps, TranspositionBlocks) {
   // Three categories, n 2: cells 1 (A1 B1) and 3 (A1 C1) TRUE, 1-based.
   const char* rows = R"([{"first":1,"count":4},{"first":5,"count":4},{"first":9,"count":2},{"first":11,"count":2}])";
   const char* true_hint =
-      R"({"id":null,"ok":{"reason":[1,3],"conclusion":[9],"message":"The green cells imply that you should mark the highlighted cell as TRUE."}})";
+      R"({"id":null,"ok":{"reason":[1,3],"conclusion":[9],"message":"The green cells imply that you should mark the highlighted cell as TRUE.","mark":true,"technique":"transposition"}})";
   std::string scan = std::string(R"({"call":"dorv-board-hints.scan-axis","args":[[[1,2,3,4],[5,6,7,8]],["B","C"],2,2,)") +
                      rows + R"(,"O_O_________"]})";
   std::string result =
@@ -164,9 +165,12 @@ TEST(BoardOps, Bands) {
     for (size_t c : trues) out[c - 1] = 'O';
     return '"' + out + '"';
   };
-  auto hint = [](const char* reason, const char* conclusion, const char* message) {
+  // Every hint of these checks but missing-true's asks FALSE.
+  auto hint = [](const char* reason, const char* conclusion, const char* message, const char* technique) {
+    const bool mark = std::string_view(technique) == "missing-true";
     return std::string(R"({"id":null,"ok":{"reason":)") + reason + R"(,"conclusion":)" + conclusion +
-           R"(,"message":")" + message + R"("}})";
+           R"(,"message":")" + message + R"(","mark":)" + (mark ? "true" : "false") + R"(,"technique":")" + technique +
+           R"("}})";
   };
   const char* skewed =
       "By skewed cross-elimination: the remaining options for one value are all ruled out along a perpendicular "
@@ -184,22 +188,25 @@ TEST(BoardOps, Bands) {
       {call + R"(remaining","args":[)" + col_b + ",1," + board({3}, {1}) + "]}", R"({"id":null,"ok":null})"},
       {call + R"(remaining","args":[)" + col_b + ",9," + board({}) + "]}", R"({"id":null,"ok":null})"},
       {call + R"(check-missing-true","args":[)" + row_a + "," + board({9, 17, 25}) + "]}",
-       hint("[9,17,25]", "[1]", "The green cells imply that you should mark the highlighted cell as TRUE.")},
+       hint("[9,17,25]", "[1]", "The green cells imply that you should mark the highlighted cell as TRUE.",
+            "missing-true")},
       {call + R"(check-missing-true","args":[)" + col_b + "," + board({9, 17, 25}) + "]}", R"({"id":null,"ok":null})"},
       {call + R"(check-cross-elim","args":[)" + col_b + ",2,4," + rows + "," + board({3, 4, 33, 34}) + "]}",
        hint("[3,4,33,34]", "[5]",
             "By cross-elimination: the remaining options for one value are all ruled out for another, so they "
-            "can't be paired.")},
+            "can't be paired.",
+            "cross-elimination")},
       // The targets are the bands given, in their order.
       {call + R"(check-skewed","args":[)" + col_c + "," + bands + ",2,4," + rows + "," + board({7, 8, 33, 37}) + "]}",
-       hint("[7,8,33,37]", "[1]", skewed)},
+       hint("[7,8,33,37]", "[1]", skewed, "skewed-cross-elimination")},
       {call + R"(check-skewed","args":[)" + col_c + ",[" + col_c + "],2,4," + rows + "," + board({7, 8, 33, 37}) +
            "]}",
        R"({"id":null,"ok":null})"},
       {call + R"(check-pseudo-pair","args":[)" + col_b + "," + board({3, 4, 11, 12}) + "]}",
        hint("[1,2,9,10]", "[17,18,25,26]",
             "By pseudo-true pair: two values share the same two remaining options, locking them together. No other "
-            "value can use either option.")},
+            "value can use either option.",
+            "pseudo-true-pair")},
       // Band records that no board has, or of another board than the tables.
       {call + R"(check-pseudo-pair","args":[{"axis":"col","group-index":0,"n":4,"total":7,"line-letters":["A","C"]},"_"]})",
        R"({"id":null,"error":"dorv-board-hints.check-pseudo-pair: argument band is not a band of a board"})"},

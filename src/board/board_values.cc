@@ -60,7 +60,9 @@ Value to_value(const ItemCoordinate& item) {
 Value to_value(const dorv_board_hints::Hint& hint) {
   return Record{{"reason", List(hint.reason.begin(), hint.reason.end())},
                 {"conclusion", List(hint.conclusion.begin(), hint.conclusion.end())},
-                {"message", hint.message}};
+                {"message", hint.message},
+                {"mark", hint.mark},
+                {"technique", hint.technique}};
 }
 
 Value to_value(const dorv_board_hints::Band& band) {

@@ -1,6 +1,6 @@
 // The `qz hint` command as scripts and testers run it: the hint record as a
-// host reads it, "no hint found", and a clear error with status 1 for a bad
-// argument or an unsupported board.
+// host reads it (the deep hint's with --deep), "no hint found", and a clear
+// error with status 1 for a bad argument or an unsupported board.
 
 #include <gtest/gtest.h>
 
@@ -26,13 +26,22 @@ TEST(HintCommand, PrintsTheHintOrSaysWhy) {
   } cases[] = {
       {"3 4 " + missing_true,
        {0, R"({"reason":[0,1,2],"conclusion":[3],"message":"The green cells imply that you should mark the )"
-           R"(highlighted cell as TRUE."})"
+           R"(highlighted cell as TRUE.","mark":true,"technique":"missing-true"})"
            "\n"}},
       {"3 4 " + pair,
        {0, R"({"reason":[0,1,8,9],"conclusion":[16,17,24,25],"message":"By pseudo-true pair: two values share )"
-           R"(the same two remaining options, locking them together. No other value can use either option."})"
+           R"(the same two remaining options, locking them together. No other value can use either option.",)"
+           R"("mark":false,"technique":"pseudo-true-pair"})"
            "\n"}},
       {"3 4 " + std::string(48, '_'), {0, "no hint found\n"}},
+      // The deep hint where the smart hint finds nothing: A1 with B1 TRUE.
+      {"3 3 O" + std::string(26, '_'), {0, "no hint found\n"}},
+      {"--deep 3 3 O" + std::string(26, '_'),
+       {0, R"({"reason":[0],"conclusion":[1,2,6,12],"message":"A TRUE cell rules out the rest of its row and column )"
+           R"(in its block, so you should mark the highlighted cells as FALSE.","mark":false,"technique":"crossing"})"
+           "\n"}},
+      {"--deep 3 4 " + std::string(48, '_'), {0, "no hint found\n"}},
+      {"--deep 2 4 XXX 2>&1", {1, "qz hint: unsupported groups-per-side: 1\n"}},
       {"3 0 ''", {0, "no hint found\n"}},
       {"2 4 XXX 2>&1", {1, "qz hint: unsupported groups-per-side: 1\n"}},
       {"5 4 XXX 2>&1", {1, "qz hint: unsupported groups-per-side: 4\n"}},

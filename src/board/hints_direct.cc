@@ -135,10 +135,64 @@ std::optional<Hint> transposition_result(int outer, int inner, const ItemCoordin
   if (a.letter == b.letter) return std::nullopt;
   std::optional<int> c = try_both(a, b, gps, n, rows, cells);
   if (!c) return std::nullopt;
-  return Hint{{outer, inner}, {*c}, inner_true ? kMarkTrueMessage : kMarkFalseMessage};
+  Hint hint;
+  hint.reason = {outer, inner};
+  hint.conclusion = {*c};
+  hint.message = inner_true ? kMarkTrueMessage : kMarkFalseMessage;
+  detail::stamp(hint, detail::Step::transposition, inner_true);
+  return hint;
 }
 
 namespace detail {
+
+// Along board row r (item x of the row category R), a TRUE cell with item y
+// of column category K, and a TRUE (else FALSE) cell with item z of another
+// column category L, give the cell of y and z when it is empty: the TRUE z
+// with an empty cell of y toward L, first in the row, is the lowest bit of
+// x's TRUE items toward L within y's empty ones. Board columns likewise,
+// over the row categories.
+std::optional<Hint> transposition_in(int gps, int n, std::span<const RowSpan> rows, std::span<const BandMarks> marks) {
+  const ItemLines lines(gps, n, marks);
+  auto scan = [&](std::string_view across, std::string_view along, int count, auto&& cell_at) -> std::optional<Hint> {
+    for (int number = 1; number <= count; ++number) {
+      const int group = (number - 1) / n, item = (number - 1) % n + 1;
+      const char own = along[static_cast<size_t>(group)];
+      const int groups = gps - group;  // the groups this line crosses
+      for (int j = 0; j < groups; ++j) {
+        const char outer_letter = across[static_cast<size_t>(j)];
+        for (SlotSet outer = lines.yes(own, item, outer_letter); !outer.empty(); outer = outer.rest()) {
+          const int y = outer.first();
+          for (bool inner_true : {true, false}) {
+            for (int l = 0; l < groups; ++l) {
+              if (l == j) continue;
+              const char inner_letter = across[static_cast<size_t>(l)];
+              const SlotSet inner =
+                  inner_true ? lines.yes(own, item, inner_letter) : lines.no(own, item, inner_letter);
+              const SlotSet hits{inner.bits & lines.empty(outer_letter, y, inner_letter).bits};
+              if (hits.empty()) continue;
+              const int z = hits.first();
+              Hint hint;
+              hint.reason = {cell_at(number, j * n + y), cell_at(number, l * n + z)};
+              hint.conclusion = {pairing_cell({outer_letter, y}, {inner_letter, z}, gps, n, rows)};
+              hint.message = inner_true ? kMarkTrueMessage : kMarkFalseMessage;
+              stamp(hint, Step::transposition, inner_true);
+              return hint;
+            }
+          }
+        }
+      }
+    }
+    return std::nullopt;
+  };
+  const std::string_view row_letters = dorv_board::row_letters(gps), column_letters = dorv_board::column_letters(gps);
+  // Rows of the last row group cross one block only and pair nothing.
+  if (std::optional<Hint> hint =
+          scan(column_letters, row_letters, (gps - 1) * n,
+               [&](int row, int position) { return rows[static_cast<size_t>(row - 1)].first + position - 1; }))
+    return hint;
+  return scan(row_letters, column_letters, gps * n,
+              [&](int column, int position) { return rows[static_cast<size_t>(position - 1)].first + column - 1; });
+}
 
 // A line qualifies when n - 1 of its cells are FALSE and the last one is
 // empty: then it has options (no TRUE or absent cell) and exactly one.
@@ -152,6 +206,7 @@ std::optional<Hint> missing_true_in(const Band& band, const BandMarks& marks) {
     for (SlotSet s = no; !s.empty(); s = s.rest()) hint.reason.push_back(band.cell(line, s.first()));
     hint.conclusion = {band.cell(line, open.first())};
     hint.message = kMarkTrueMessage;
+    stamp(hint, Step::missing_true);
     return hint;
   }
   return std::nullopt;

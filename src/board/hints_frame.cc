@@ -1,11 +1,12 @@
 // Solver frame: the entry points, the bands and the pairing-cell lookups.
 //
 // A call builds the board's row table on the stack (at most 3 * kMaxItems
-// rows), the six bands over it and their marks (each band's cells read once,
-// hints_marks.h), and tries the techniques in their fixed order; nothing is
-// allocated until a hint is found. The public technique entries take the
-// tables that hosts hold and check that they are the board's own, so every
-// band sees the same cells as in find_hint().
+// rows), the bands over it (four with three categories, six with four) and
+// their marks (each band's cells read once, hints_marks.h), and walks the
+// technique table (techniques.h) in order; nothing is allocated until a hint
+// is found. The public technique entries take the tables that hosts hold and
+// check that they are the board's own, so every band sees the same cells as
+// in find_hint().
 
 #include <algorithm>
 #include <array>
@@ -13,9 +14,10 @@
 #include "hints_marks.h"
 #include "qz/dorv_board_hints.h"
 #include "qz/error.h"
+#include "techniques.h"
 
 namespace qz::dorv_board_hints {
-namespace {
+namespace detail {
 
 // What every technique of one search shares: the board, its bands, and each
 // band's marks, read once before the first technique runs.
@@ -24,11 +26,11 @@ struct Search {
   int n;
   std::span<const RowSpan> rows;
   const Bands& bands;
-  std::span<const detail::BandMarks> marks;  // marks[i] belongs to bands.items[i]
+  std::span<const BandMarks> marks;  // marks[i] belongs to bands.items[i]
   const Cells& cells;
 };
 
-using Technique = std::optional<Hint> (*)(const Search& s);
+namespace {
 
 // The first hint of a per-band check over the bands in order, each given its
 // band's marks.
@@ -40,45 +42,68 @@ std::optional<Hint> each_band(const Search& s, Check&& check) {
   return std::nullopt;
 }
 
+}  // namespace
+
 std::optional<Hint> run_missing_true(const Search& s) {
-  return each_band(s, [&](const Band& b, const detail::BandMarks& m) { return detail::missing_true_in(b, m); });
+  return each_band(s, [&](const Band& b, const BandMarks& m) { return missing_true_in(b, m); });
 }
 
-std::optional<Hint> run_transposition(const Search& s) { return check_transposition(s.gps, s.n, s.rows, s.cells); }
+std::optional<Hint> run_transposition(const Search& s) { return transposition_in(s.gps, s.n, s.rows, s.marks); }
+
+// A letter's group on either side of the board, or -1: row groups A, C or
+// A, D, C; column groups B, C or B, C, D.
+int side_group(std::string_view letters, char letter) {
+  const size_t at = letters.find(letter);
+  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+int pairing_cell(const ItemCoordinate& a, const ItemCoordinate& b, int gps, int n, std::span<const RowSpan> rows) {
+  if (a.letter == b.letter) return 0;
+  const std::string_view row_letters = dorv_board::row_letters(gps), column_letters = dorv_board::column_letters(gps);
+  for (const auto& [row, column] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+    const int r = side_group(row_letters, row->letter), c = side_group(column_letters, column->letter);
+    if (r < 0 || c < 0 || r + c >= gps) continue;
+    return rows[static_cast<size_t>(r * n + row->number - 1)].first + c * n + static_cast<int>(column->number) - 1;
+  }
+  return 0;
+}
 
 std::optional<Hint> run_cross_elimination(const Search& s) {
-  return each_band(s, [&](const Band& b, const detail::BandMarks& m) {
-    return detail::cross_elim_in(b, m, s.gps, s.n, s.rows, s.cells);
+  const ItemLines lines(s.gps, s.n, s.marks);
+  return each_band(s, [&](const Band& b, const BandMarks& m) {
+    return cross_elim_in(b, m, lines, s.gps, s.n, s.rows, s.cells);
   });
 }
 
 std::optional<Hint> run_skewed(const Search& s) {
-  return each_band(s, [&](const Band& b, const detail::BandMarks& m) {
-    return detail::skewed_in(b, m, s.bands, s.marks, s.gps, s.n, s.rows, s.cells);
+  const ItemLines lines(s.gps, s.n, s.marks);
+  return each_band(s, [&](const Band& b, const BandMarks& m) {
+    return skewed_in(b, m, s.bands, s.marks, lines, s.gps, s.n, s.rows, s.cells);
   });
 }
 
 std::optional<Hint> run_pseudo_pair(const Search& s) {
-  return each_band(s, [&](const Band& b, const detail::BandMarks& m) { return detail::pseudo_pair_in(b, m, s.cells); });
+  return each_band(s, [&](const Band& b, const BandMarks& m) { return pseudo_pair_in(b, m, s.cells); });
 }
 
 std::optional<Hint> run_locked_triple(const Search& s) {
-  return each_band(s, [&](const Band& b, const detail::BandMarks& m) {
-    return detail::locked_tuple_in(b, m, s.cells, find_locked_triple, kLockedTripleMessage);
+  return each_band(s, [&](const Band& b, const BandMarks& m) {
+    return locked_tuple_in(b, m, s.cells, find_locked_triple, kLockedTripleMessage, Step::locked_triple);
   });
 }
 
 std::optional<Hint> run_locked_quad(const Search& s) {
-  return each_band(s, [&](const Band& b, const detail::BandMarks& m) {
-    return detail::locked_tuple_in(b, m, s.cells, find_locked_quad, kLockedQuadMessage);
+  return each_band(s, [&](const Band& b, const BandMarks& m) {
+    return locked_tuple_in(b, m, s.cells, find_locked_quad, kLockedQuadMessage, Step::locked_quad);
   });
 }
 
-// The order in which find_hint() tries them.
-constexpr std::array<Technique, 7> kTechniques{
-    run_missing_true, run_transposition, run_cross_elimination, run_skewed,
-    run_pseudo_pair,  run_locked_triple, run_locked_quad,
-};
+}  // namespace detail
+
+namespace {
+
+using detail::kTechniques;
+using detail::Technique;
 
 // The row table of a supported board, held on the stack.
 class Board {
@@ -115,19 +140,20 @@ std::optional<Hint> run(const Board& board, const Cells& cells, std::span<const 
   std::array<detail::BandMarks, 6> marks;
   for (int i = 0; i < bands.count; ++i)
     detail::read_marks(bands.items[static_cast<size_t>(i)], cells, marks[static_cast<size_t>(i)]);
-  const Search search{board.gps(), board.n(), board.rows(), bands,
-                      std::span<const detail::BandMarks>(marks.data(), static_cast<size_t>(bands.count)), cells};
-  for (Technique technique : techniques)
-    if (std::optional<Hint> hint = technique(search)) return hint;
+  const detail::Search search{board.gps(), board.n(), board.rows(), bands,
+                              std::span<const detail::BandMarks>(marks.data(), static_cast<size_t>(bands.count)),
+                              cells};
+  for (const Technique& technique : techniques)
+    if (std::optional<Hint> hint = technique.run(search)) return hint;
   return std::nullopt;
 }
 
 // One technique over tables handed in by a caller, which must be the board's.
-std::optional<Hint> run_one(size_t step, int64_t gps, int64_t n, const RowTable& rows,
+std::optional<Hint> run_one(detail::Step step, int64_t gps, int64_t n, const RowTable& rows,
                             const ColumnTable& columns, const Cells& cells) {
   check_row_table(gps, n, rows);
   check_column_table(gps, n, columns);
-  return run(Board(gps, n), cells, std::span<const Technique>(&kTechniques[step], 1));
+  return run(Board(gps, n), cells, std::span<const Technique>(&detail::technique(step), 1));
 }
 
 }  // namespace
@@ -159,31 +185,31 @@ std::optional<Hint> find_hint(int64_t gps, int64_t n, const Cells& cells) {
 
 std::optional<Hint> missing_true(int64_t gps, int64_t n, const RowTable& rows, const ColumnTable& columns,
                                  const Cells& cells) {
-  return run_one(0, gps, n, rows, columns, cells);
+  return run_one(detail::Step::missing_true, gps, n, rows, columns, cells);
 }
 std::optional<Hint> transposition(int64_t gps, int64_t n, const RowTable& rows, const ColumnTable& columns,
                                   const Cells& cells) {
-  return run_one(1, gps, n, rows, columns, cells);
+  return run_one(detail::Step::transposition, gps, n, rows, columns, cells);
 }
 std::optional<Hint> cross_elimination(int64_t gps, int64_t n, const RowTable& rows, const ColumnTable& columns,
                                       const Cells& cells) {
-  return run_one(2, gps, n, rows, columns, cells);
+  return run_one(detail::Step::cross_elimination, gps, n, rows, columns, cells);
 }
 std::optional<Hint> skewed_cross_elimination(int64_t gps, int64_t n, const RowTable& rows,
                                              const ColumnTable& columns, const Cells& cells) {
-  return run_one(3, gps, n, rows, columns, cells);
+  return run_one(detail::Step::skewed, gps, n, rows, columns, cells);
 }
 std::optional<Hint> pseudo_true_pair(int64_t gps, int64_t n, const RowTable& rows, const ColumnTable& columns,
                                      const Cells& cells) {
-  return run_one(4, gps, n, rows, columns, cells);
+  return run_one(detail::Step::pseudo_pair, gps, n, rows, columns, cells);
 }
 std::optional<Hint> locked_triple(int64_t gps, int64_t n, const RowTable& rows, const ColumnTable& columns,
                                   const Cells& cells) {
-  return run_one(5, gps, n, rows, columns, cells);
+  return run_one(detail::Step::locked_triple, gps, n, rows, columns, cells);
 }
 std::optional<Hint> locked_quad(int64_t gps, int64_t n, const RowTable& rows, const ColumnTable& columns,
                                 const Cells& cells) {
-  return run_one(6, gps, n, rows, columns, cells);
+  return run_one(detail::Step::locked_quad, gps, n, rows, columns, cells);
 }
 
 Bands make_bands(int gps, int n, std::span<const RowSpan> rows) {

@@ -144,7 +144,9 @@ std::optional<Hint> check_locked_tuple(const Band& band, const Cells& cells, Loc
                                        std::string_view message) {
   detail::BandMarks marks;
   detail::read_marks(band, cells, marks);
-  return detail::locked_tuple_in(band, marks, cells, finder, message);
+  // A finder other than the quad's finds triples, or sets of its own.
+  const detail::Step step = finder == find_locked_quad ? detail::Step::locked_quad : detail::Step::locked_triple;
+  return detail::locked_tuple_in(band, marks, cells, finder, message, step);
 }
 
 namespace detail {
@@ -160,16 +162,19 @@ std::optional<Hint> pseudo_pair_in(const Band& band, const BandMarks& marks, con
     // The first pair of a block decides it; a later pair is never tried.
     if (conclusion.empty()) continue;
     auto at = [&](int line, int slot) { return band.cell(base + line, slot); };
-    return Hint{{at(pair->line_a, pair->slot_1), at(pair->line_a, pair->slot_2), at(pair->line_b, pair->slot_1),
-                 at(pair->line_b, pair->slot_2)},
-                std::move(conclusion),
-                kPseudoPairMessage};
+    Hint hint;
+    hint.reason = {at(pair->line_a, pair->slot_1), at(pair->line_a, pair->slot_2), at(pair->line_b, pair->slot_1),
+                   at(pair->line_b, pair->slot_2)};
+    hint.conclusion = std::move(conclusion);
+    hint.message = kPseudoPairMessage;
+    stamp(hint, Step::pseudo_pair);
+    return hint;
   }
   return std::nullopt;
 }
 
 std::optional<Hint> locked_tuple_in(const Band& band, const BandMarks& marks, const Cells& cells,
-                                    LockedFinder finder, std::string_view message) {
+                                    LockedFinder finder, std::string_view message, Step step) {
   for (int g = 1; g <= band.group_of(band.total); ++g) {
     std::optional<LockedSet> set = finder(marks.block(g, band.n), band.n);
     if (!set) continue;
@@ -182,6 +187,7 @@ std::optional<Hint> locked_tuple_in(const Band& band, const BandMarks& marks, co
       for (SlotSet s = set->slots; !s.empty(); s = s.rest()) hint.reason.push_back(band.cell(base + l.first(), s.first()));
     hint.conclusion = std::move(conclusion);
     hint.message = message;
+    stamp(hint, step);
     return hint;
   }
   return std::nullopt;

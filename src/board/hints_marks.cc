@@ -15,6 +15,7 @@ namespace {
 struct LineMarks {
   uint64_t empty = 0;
   uint64_t no = 0;
+  uint64_t yes = 0;
 };
 
 LineMarks read_stretch(const char* p, int n, int stride) {
@@ -23,6 +24,7 @@ LineMarks read_stretch(const char* p, int n, int stride) {
     const uint64_t bit = uint64_t{1} << s;
     const char c = *p;
     m.no |= c == 'X' ? bit : 0;
+    m.yes |= c == 'O' ? bit : 0;
     m.empty |= c != 'X' && c != 'O' ? bit : 0;
   }
   return m;
@@ -34,6 +36,7 @@ LineMarks read_cells(const Band& band, int line, const Cells& cells) {
     const uint64_t bit = uint64_t{1} << (s - 1);
     switch (cells.at(band.cell(line, s))) {
       case CellState::no: m.no |= bit; break;
+      case CellState::yes: m.yes |= bit; break;
       case CellState::empty: m.empty |= bit; break;
       default: break;
     }
@@ -54,8 +57,22 @@ void read_marks(const Band& band, const Cells& cells, BandMarks& out) {
     LineMarks m = last <= static_cast<int64_t>(text.size()) ? read_stretch(text.data() + first - 1, n, stride)
                                                              : read_cells(band, line, cells);
     // A slot that is neither empty nor FALSE holds a TRUE or an absent cell.
-    out.set(line, {(m.empty | m.no) == all ? m.empty : 0}, {m.no});
+    out.set(line, {(m.empty | m.no) == all ? m.empty : 0}, {m.no}, {m.yes}, {m.empty});
   }
+}
+
+ItemLines::ItemLines(int gps, int n, std::span<const BandMarks> marks) : marks_(marks) {
+  const std::string_view rows = dorv_board::row_letters(gps), columns = dorv_board::column_letters(gps);
+  // Item i of the row category of group r toward the column category of
+  // group c (r + c < gps) is line r * n + i of column band c; the other way
+  // round, item i of the column category toward the row category is line
+  // c * n + i of row band r.
+  for (int r = 0; r < gps; ++r)
+    for (int c = 0; r + c < gps; ++c) {
+      const int row = rows[static_cast<size_t>(r)] - 'A', column = columns[static_cast<size_t>(c)] - 'A';
+      where_[static_cast<size_t>(row * 4 + column)] = {c, r * n};
+      where_[static_cast<size_t>(column * 4 + row)] = {gps + r, c * n};
+    }
 }
 
 }  // namespace qz::dorv_board_hints::detail

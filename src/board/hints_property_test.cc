@@ -124,5 +124,30 @@ TEST(HintsProperty, EveryHintAgreesWithTheSolution) {
   RecordProperty("boards", boards);
 }
 
+// The solver reads transpositions off the bands' bit sets; the building
+// blocks of the host boundary scan the board as the technique reads. Both
+// give the same hint on every board, short cell strings too.
+TEST(HintsProperty, TranspositionFromMarksAsScanned) {
+  for (uint32_t seed : kSeeds) {
+    std::mt19937 rng(seed);
+    for (int titles : {3, 4}) {
+      for (int n = 2; n <= 9; ++n) {
+        const int gps = titles - 1;
+        board::RowTable rows = board::cell_indices_for_rows(gps, n);
+        board::ColumnTable columns = board::cell_indices_for_columns(gps, n);
+        for (Style style : {Style::any_mark, Style::false_only, Style::short_string}) {
+          for (int round = 0; round < kBoardsPerSeed; ++round) {
+            Solution solution(titles, n, rng);
+            const std::string cells = draw_board(solution, style, rng);
+            EXPECT_EQ(transposition(gps, n, rows, columns, Cells(cells)),
+                      check_transposition(gps, n, rows, Cells(cells)))
+                << "seed " << seed << ", " << titles << " categories, n " << n << "\n  board " << cells;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qz::dorv_board_hints

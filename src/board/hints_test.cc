@@ -34,6 +34,7 @@ struct TechniqueCase {
   std::string cells;
   std::vector<int> reason, conclusion;
   std::string_view message;
+  std::string_view technique;
 };
 
 std::string three_open(int n, std::vector<std::vector<int>> rows) {
@@ -50,40 +51,47 @@ std::vector<TechniqueCase> cases() {
   std::string quad_after_pair = three_open(6, {{0, 1}, {0, 1}, {2, 3}, {2, 3}, {2, 3, 4, 5}, {2, 3, 4, 5}});
   return {
       // Missing-true.
-      {"first line of column band B", 3, 4, board(3, 4, {0, 1, 2}), {0, 1, 2}, {3}, kMarkTrueMessage},
-      {"any other character is empty", 3, 4, dots, {1, 2, 3}, {0}, kMarkTrueMessage},
-      {"cells beyond the board are ignored", 3, 4, long_board, {0, 1, 2}, {3}, kMarkTrueMessage},
-      {"found only in row band A", 3, 4, board(3, 4, {8, 16, 24}), {8, 16, 24}, {0}, kMarkTrueMessage},
-      {"earliest technique wins", 3, 4, board(3, 4, {32, 36, 40}, {1, 6}), {32, 36, 40}, {44}, kMarkTrueMessage},
+      {"first line of column band B", 3, 4, board(3, 4, {0, 1, 2}), {0, 1, 2}, {3}, kMarkTrueMessage, "missing-true"},
+      {"any other character is empty", 3, 4, dots, {1, 2, 3}, {0}, kMarkTrueMessage, "missing-true"},
+      {"cells beyond the board are ignored", 3, 4, long_board, {0, 1, 2}, {3}, kMarkTrueMessage, "missing-true"},
+      {"found only in row band A", 3, 4, board(3, 4, {8, 16, 24}), {8, 16, 24}, {0}, kMarkTrueMessage, "missing-true"},
+      {"earliest technique wins", 3, 4, board(3, 4, {32, 36, 40}, {1, 6}), {32, 36, 40}, {44},
+       kMarkTrueMessage, "missing-true"},
       // Transposition.
-      {"two TRUE cells in a row", 3, 4, board(3, 4, {}, {1, 6}), {1, 6}, {41}, kMarkTrueMessage},
-      {"TRUE and FALSE in a row", 3, 4, board(3, 4, {6}, {1}), {1, 6}, {41}, kMarkFalseMessage},
-      {"TRUE inner preferred to an earlier FALSE", 3, 4, board(3, 4, {4}, {1, 6}), {1, 6}, {41}, kMarkTrueMessage},
+      {"two TRUE cells in a row", 3, 4, board(3, 4, {}, {1, 6}), {1, 6}, {41}, kMarkTrueMessage, "transposition"},
+      {"TRUE and FALSE in a row", 3, 4, board(3, 4, {6}, {1}), {1, 6}, {41}, kMarkFalseMessage, "transposition"},
+      {"TRUE inner preferred to an earlier FALSE", 3, 4, board(3, 4, {4}, {1, 6}), {1, 6}, {41},
+       kMarkTrueMessage, "transposition"},
       {"earlier row wins over a TRUE pair below", 3, 4, board(3, 4, {4}, {1, 10, 15}), {1, 4}, {33},
-       kMarkFalseMessage},
-      {"found in a board column", 3, 4, board(3, 4, {}, {0, 36}), {0, 36}, {5}, kMarkTrueMessage},
+       kMarkFalseMessage, "transposition"},
+      {"found in a board column", 3, 4, board(3, 4, {}, {0, 36}), {0, 36}, {5}, kMarkTrueMessage, "transposition"},
       {"marked conclusion goes on to the next partner", 3, 4, board(3, 4, {4}, {1, 6, 41}), {1, 4}, {33},
-       kMarkFalseMessage},
+       kMarkFalseMessage, "transposition"},
       // Cross-elimination and skewed cross-elimination.
-      {"cross-elimination", 3, 4, board(3, 4, {2, 3, 32, 33}), {2, 3, 32, 33}, {4}, kCrossEliminationMessage},
+      {"cross-elimination", 3, 4, board(3, 4, {2, 3, 32, 33}), {2, 3, 32, 33}, {4},
+       kCrossEliminationMessage, "cross-elimination"},
       {"cross-elimination, marked pairing cell goes on to the next lb", 3, 4, board(3, 4, {2, 3, 4, 32, 33, 36, 37}),
-       {2, 3, 36, 37}, {5}, kCrossEliminationMessage},
-      {"skewed into column band B", 3, 4, board(3, 4, {6, 7, 32, 36}), {6, 7, 32, 36}, {0}, kSkewedMessage},
+       {2, 3, 36, 37}, {5}, kCrossEliminationMessage, "cross-elimination"},
+      {"skewed into column band B", 3, 4, board(3, 4, {6, 7, 32, 36}), {6, 7, 32, 36}, {0},
+       kSkewedMessage, "skewed-cross-elimination"},
       {"skewed, marked pairing cell goes on to the next slot", 3, 4, board(3, 4, {0, 6, 7, 32, 33, 36, 37}),
-       {6, 7, 33, 37}, {1}, kSkewedMessage},
-      {"skewed into row band A", 3, 4, board(3, 4, {40, 44, 4, 5}), {4, 5, 40, 44}, {0}, kSkewedMessage},
-      {"skewed, second target band", 4, 4, board(4, 4, {10, 11, 53, 61}), {10, 11, 53, 61}, {5}, kSkewedMessage},
+       {6, 7, 33, 37}, {1}, kSkewedMessage, "skewed-cross-elimination"},
+      {"skewed into row band A", 3, 4, board(3, 4, {40, 44, 4, 5}), {4, 5, 40, 44}, {0},
+       kSkewedMessage, "skewed-cross-elimination"},
+      {"skewed, second target band", 4, 4, board(4, 4, {10, 11, 53, 61}), {10, 11, 53, 61}, {5},
+       kSkewedMessage, "skewed-cross-elimination"},
       // Pseudo-true pair, locked triple and locked quad.
-      {"pseudo-true pair", 3, 4, board(3, 4, {2, 3, 10, 11}), {0, 1, 8, 9}, {16, 17, 24, 25}, kPseudoPairMessage},
+      {"pseudo-true pair", 3, 4, board(3, 4, {2, 3, 10, 11}), {0, 1, 8, 9}, {16, 17, 24, 25},
+       kPseudoPairMessage, "pseudo-true-pair"},
       {"locked triple", 3, 6, three_open(6, {{0, 1}, {1, 2}, {0, 2}}), {0, 1, 2, 12, 13, 14, 24, 25, 26},
-       {36, 37, 38, 48, 49, 50, 60, 61, 62}, kLockedTripleMessage},
+       {36, 37, 38, 48, 49, 50, 60, 61, 62}, kLockedTripleMessage, "locked-triple"},
       {"pair in the columns wins over the triple", 3, 5, three_open(5, {{0, 1}, {1, 2}, {0, 2}}),
-       {33, 43, 34, 44}, {30, 40, 31, 41, 32, 42}, kPseudoPairMessage},
+       {33, 43, 34, 44}, {30, 40, 31, 41, 32, 42}, kPseudoPairMessage, "pseudo-true-pair"},
       {"locked quad", 3, 8, three_open(8, {{0, 1}, {1, 2}, {2, 3}, {0, 3}}),
        {0, 1, 2, 3, 16, 17, 18, 19, 32, 33, 34, 35, 48, 49, 50, 51},
-       {64, 65, 66, 67, 80, 81, 82, 83, 96, 97, 98, 99, 112, 113, 114, 115}, kLockedQuadMessage},
+       {64, 65, 66, 67, 80, 81, 82, 83, 96, 97, 98, 99, 112, 113, 114, 115}, kLockedQuadMessage, "locked-quad"},
       {"empty first pair ends the block", 3, 6, quad_after_pair, {0, 1, 2, 3, 12, 13, 14, 15, 24, 25, 26, 27, 36, 37, 38, 39},
-       {50, 51, 62, 63}, kLockedQuadMessage},
+       {50, 51, 62, 63}, kLockedQuadMessage, "locked-quad"},
   };
 }
 
@@ -95,6 +103,9 @@ TEST(Hints, KnownBoards) {
     EXPECT_EQ(hint->reason, c.reason);
     EXPECT_EQ(hint->conclusion, c.conclusion);
     EXPECT_EQ(hint->message, c.message);
+    // The record says the mark that the message asks for.
+    EXPECT_EQ(hint->technique, c.technique);
+    EXPECT_EQ(hint->mark, c.message == kMarkTrueMessage);
   }
 }
 

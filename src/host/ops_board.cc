@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "board/board_values.h"
+#include "board/techniques.h"
 #include "host/binder.h"
 #include "host/json.h"
 #include "qz/dorv_board.h"
@@ -284,24 +285,6 @@ void add_board_ops(Registry& r) {
          }, "solution", "title count", "subtitle count");
 }
 
-using Technique = std::optional<hints::Hint> (*)(int64_t, int64_t, const board::RowTable&, const board::ColumnTable&,
-                                                 const hints::Cells&);
-
-struct NamedTechnique {
-  const char* name;
-  Technique run;
-};
-
-constexpr NamedTechnique kTechniques[] = {
-    {"dorv-board-hints.missing-true", hints::missing_true},
-    {"dorv-board-hints.transposition", hints::transposition},
-    {"dorv-board-hints.cross-elimination", hints::cross_elimination},
-    {"dorv-board-hints.skewed-cross-elimination", hints::skewed_cross_elimination},
-    {"dorv-board-hints.pseudo-true-pair", hints::pseudo_true_pair},
-    {"dorv-board-hints.locked-triple", hints::locked_triple},
-    {"dorv-board-hints.locked-quad", hints::locked_quad},
-};
-
 // Adapter, a check across arguments: the block options are read against n,
 // the argument after them.
 template <auto find>
@@ -326,8 +309,13 @@ void add_hint_ops(Registry& r) {
   r.bind("dorv-board-hints.suggest-move",
          [](TitleCount titles, int64_t n, std::string_view cells) { return hints::suggest_move(titles.value, n, cells); },
          "title count", "subtitle count", "cell string");
+  r.bind("dorv-board-hints.deep-hint",
+         [](TitleCount t, int64_t n, std::string_view cells) { return hints::deep_hint(t.value, n, cells); },
+         "title count", "subtitle count", "cell string");
   r.bind("dorv-board-hints.find-hint", hints::find_hint, "gps", "n", "cells");
-  for (const NamedTechnique& t : kTechniques) r.add(t.name, bound(t.run, "gps", "n", "row table", "column table", "cells"));
+  // Each technique alone, from the solver's own table.
+  for (const hints::detail::Technique& t : hints::detail::kTechniques)
+    r.add("dorv-board-hints." + std::string(t.name), bound(t.entry, "gps", "n", "row table", "column table", "cells"));
   // The whole transposition check is the transposition technique itself.
   r.bind("dorv-board-hints.check-transposition",
          [](const RowTable& rows, const ColumnTable& columns, int64_t gps, int64_t n, const Cells& cells) {

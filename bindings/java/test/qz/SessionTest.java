@@ -355,7 +355,7 @@ public final class SessionTest {
                + "','color':16749824},'effects':[{'kind':'dismiss'},{'kind':'suggest-move'}]}}"),
       step("{'call':'dorv-board-hints.suggest-move','args':[3,4,'XX_X" + "_".repeat(44) + "']}",
            "{'ok':{'reason':[0,1,3],'conclusion':[2],'message':'The green cells imply that you should mark "
-               + "the highlighted cell as TRUE.'}}"),
+               + "the highlighted cell as TRUE.','mark':true,'technique':'missing-true'}}"),
       // Progress, then solving with one hint taken.
       step("{'call':'scaffold-dorv.update-puzzle','args':[{'handle':1},101,'time-taken',95.0,'hints-taken',1,"
                + "'details','[2]']}", "{'ok':null}"),

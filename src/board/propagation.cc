@@ -1,0 +1,596 @@
+// Propagation by rounds over line bit sets.
+//
+// The state is two words per line (its TRUE and its FALSE items), kept for
+// both lines through every cell. A round looks only at the lines that the
+// round before changed (all lines in a first round without a known
+// fixpoint): the line rule and no_option of the line itself, cross and share
+// from its new TRUE cells, share against the TRUE partners of its item,
+// elimination with its item as a (its options shrank) or as b (it gained
+// FALSE partners), and the locked sets of its block. Asks are collected per
+// cell with the source that keeps the premises, and added only when the
+// round ends without a contradiction.
+
+#include "propagation.h"
+
+#include <algorithm>
+#include <bit>
+#include <tuple>
+
+namespace qz::dorv_board_hints::detail {
+namespace {
+
+constexpr uint8_t kAskedTrue = 1;
+constexpr uint8_t kAskedFalse = 2;
+
+uint64_t bit(int q) { return uint64_t{1} << q; }
+
+bool single(uint64_t bits) { return bits != 0 && (bits & (bits - 1)) == 0; }
+
+Source make(Rule rule, int a_cat, int k_cat, int b_cat, int a, int b, uint64_t m1, uint64_t m2) {
+  return {rule,
+          static_cast<uint8_t>(a_cat),
+          static_cast<uint8_t>(k_cat),
+          static_cast<uint8_t>(b_cat),
+          static_cast<uint16_t>(a),
+          static_cast<uint16_t>(b),
+          m1,
+          m2};
+}
+
+Source cells_source(Rule rule, int first, int second = 0) {
+  return make(rule, 0, 0, 0, 0, 0, static_cast<uint64_t>(first), static_cast<uint64_t>(second));
+}
+
+}  // namespace
+
+Propagation::Propagation(const Layout& layout) : layout_(layout) {
+  const auto lines = static_cast<size_t>(layout.lines());
+  for (int l = 0; l < layout.lines(); ++l)
+    if (layout.line_cat(l) != layout.line_toward(l)) all_lines_.push_back(l);
+  for (std::vector<uint64_t>* v :
+       {&given_yes_, &given_no_, &yes_, &no_, &new_yes_, &new_no_, &asked_true_, &asked_false_})
+    v->assign(lines, 0);
+  in_dirty_.assign(lines, 0);
+  const auto cells = static_cast<size_t>(layout.cells() + 1);
+  asks_.resize(cells);
+  source_.resize(cells);
+  is_derived_.assign(cells, 0);
+  seen_.assign(cells, 0);
+}
+
+int Propagation::line_of_cell(int cell) const { return layout_.row_line(cell); }
+int Propagation::bit_of_cell(int cell) const { return layout_.items(cell).col_item; }
+
+int Propagation::state_of(const std::vector<uint64_t>& yes, const std::vector<uint64_t>& no, int cell) const {
+  const auto l = static_cast<size_t>(line_of_cell(cell));
+  const uint64_t b = bit(bit_of_cell(cell));
+  return (yes[l] & b) != 0 ? 1 : (no[l] & b) != 0 ? 2 : 0;
+}
+
+void Propagation::set_given(std::string_view text) {
+  std::fill(given_yes_.begin(), given_yes_.end(), 0);
+  std::fill(given_no_.begin(), given_no_.end(), 0);
+  for (int cell = 1; cell <= layout_.cells(); ++cell) {
+    const char c = text[static_cast<size_t>(cell - 1)];
+    if (c != 'O' && c != 'X') continue;
+    std::vector<uint64_t>& to = c == 'O' ? given_yes_ : given_no_;
+    const CellItems& i = layout_.items(cell);
+    to[static_cast<size_t>(layout_.line(i.row_cat, i.row_item, i.col_cat))] |= bit(i.col_item);
+    to[static_cast<size_t>(layout_.line(i.col_cat, i.col_item, i.row_cat))] |= bit(i.row_item);
+  }
+  given_known_ = false;
+}
+
+void Propagation::put(int cell, bool mark) {
+  const CellItems& i = layout_.items(cell);
+  const int row = layout_.line(i.row_cat, i.row_item, i.col_cat);
+  const int column = layout_.line(i.col_cat, i.col_item, i.row_cat);
+  std::vector<uint64_t>& to = mark ? yes_ : no_;
+  to[static_cast<size_t>(row)] |= bit(i.col_item);
+  to[static_cast<size_t>(column)] |= bit(i.row_item);
+  mark_dirty(row, mark ? bit(i.col_item) : 0, mark ? 0 : bit(i.col_item));
+  mark_dirty(column, mark ? bit(i.row_item) : 0, mark ? 0 : bit(i.row_item));
+}
+
+void Propagation::mark_dirty(int line, uint64_t yes_bits, uint64_t no_bits) {
+  const auto l = static_cast<size_t>(line);
+  new_yes_[l] |= yes_bits;
+  new_no_[l] |= no_bits;
+  if (in_dirty_[l] == 0) {
+    in_dirty_[l] = 1;
+    dirty_.push_back(line);
+  }
+  if (no_bits != 0)
+    lock_dirty_[static_cast<size_t>(layout_.line_cat(line) * 4 + layout_.line_toward(line))] |=
+        bit(layout_.line_item(line));
+}
+
+// Forgets the run in progress, all but the state itself.
+void Propagation::clear_run() {
+  clear_asks();
+  for (int l : dirty_) {
+    new_yes_[static_cast<size_t>(l)] = new_no_[static_cast<size_t>(l)] = 0;
+    in_dirty_[static_cast<size_t>(l)] = 0;
+  }
+  dirty_.clear();
+  lock_dirty_.fill(0);
+  for (int c : derived_) is_derived_[static_cast<size_t>(c)] = 0;
+  derived_.clear();
+  site_ = {};
+}
+
+void Propagation::reset(int assumed, bool mark) {
+  clear_run();
+  std::copy(given_yes_.begin(), given_yes_.end(), yes_.begin());
+  std::copy(given_no_.begin(), given_no_.end(), no_.begin());
+  site_ = {};
+  assumed_ = assumed;
+  if (assumed > 0 && given_known_ && given_is_fixpoint_) {
+    // Only instances that read the assumed cell can ask anything.
+    put(assumed, mark);
+    return;
+  }
+  if (assumed > 0) {
+    const CellItems& i = layout_.items(assumed);
+    std::vector<uint64_t>& to = mark ? yes_ : no_;
+    to[static_cast<size_t>(layout_.line(i.row_cat, i.row_item, i.col_cat))] |= bit(i.col_item);
+    to[static_cast<size_t>(layout_.line(i.col_cat, i.col_item, i.row_cat))] |= bit(i.row_item);
+  }
+  for (int l : all_lines_) mark_dirty(l, yes_[static_cast<size_t>(l)], no_[static_cast<size_t>(l)]);
+}
+
+Outcome Propagation::start(int assumed, bool mark, Mode mode) {
+  mode_ = mode;
+  reset(assumed, mark);
+  round_ = 0;
+  // The marks themselves may leave a line with no option: round 0.
+  for (int l : dirty_) no_option_in(l);
+  if (site_.found) return {Outcome::End::contradiction, 0, site_.kind};
+  return {Outcome::End::cut, 0, Kind::no_option};
+}
+
+Outcome Propagation::step() {
+  const int round = ++round_;
+  for (int l : dirty_) look_at(l);
+  for (int l : dirty_) {
+    new_yes_[static_cast<size_t>(l)] = new_no_[static_cast<size_t>(l)] = 0;
+    in_dirty_[static_cast<size_t>(l)] = 0;
+  }
+  dirty_.clear();
+  for (size_t o = 0; o < lock_dirty_.size(); ++o) {
+    if (lock_dirty_[o] == 0) continue;
+    const uint64_t changed = lock_dirty_[o];
+    lock_dirty_[o] = 0;
+    lock(static_cast<int>(o / 4), static_cast<int>(o % 4), changed);
+  }
+  check_asks();
+  if (assumed_ == 0 && round == 1) {
+    given_is_fixpoint_ = !site_.found && asked_.empty();
+    given_known_ = true;
+  }
+  if (site_.found) return {Outcome::End::contradiction, round, site_.kind};
+  if (asked_.empty()) return {Outcome::End::fixpoint, round - 1, Kind::no_option};
+  apply();
+  return {Outcome::End::cut, round, Kind::no_option};
+}
+
+Outcome Propagation::run(int assumed, bool mark, Mode mode, int max_rounds) {
+  Outcome o = start(assumed, mark, mode);
+  while (o.end == Outcome::End::cut && o.rounds < max_rounds) o = step();
+  return o;
+}
+
+size_t Propagation::snapshot_bytes() const { return 2 * yes_.size() * sizeof(uint64_t) + 1024; }
+
+void Propagation::save(Snapshot& out) const {
+  out.yes = yes_;
+  out.no = no_;
+  out.dirty.clear();
+  for (int l : dirty_) out.dirty.push_back({l, new_yes_[static_cast<size_t>(l)], new_no_[static_cast<size_t>(l)]});
+  out.lock_dirty = lock_dirty_;
+  out.derived = derived_;
+  out.assumed = assumed_;
+  out.round = round_;
+}
+
+void Propagation::restore(const Snapshot& in) {
+  clear_run();
+  yes_ = in.yes;
+  no_ = in.no;
+  for (const Snapshot::Dirty& d : in.dirty) mark_dirty(d.line, d.yes, d.no);
+  lock_dirty_ = in.lock_dirty;
+  derived_ = in.derived;
+  for (int c : derived_) is_derived_[static_cast<size_t>(c)] = 1;
+  assumed_ = in.assumed;
+  round_ = in.round;
+}
+
+void Propagation::look_at(int line) {
+  const int P = layout_.line_cat(line), p = layout_.line_item(line), Q = layout_.line_toward(line);
+  const int cats = layout_.categories();
+  const auto l = static_cast<size_t>(line);
+  const uint64_t all = layout_.all(), y = yes_[l], f = no_[l], ny = new_yes_[l], nf = new_no_[l];
+  const uint64_t open = all & ~f;
+  // A line with every cell FALSE ended the round that left it so.
+  if (y == 0 && single(open)) ask(P, p, Q, std::countr_zero(open), true, make(Rule::line, P, Q, 0, p, 0, f, 0));
+  if (ny != 0) {
+    each_bit(y, [&](int t) {
+      const Source s = cells_source(Rule::cross, layout_.cell(P, p, Q, t));
+      each_bit(open & ~bit(t), [&](int q) { ask(P, p, Q, q, false, s); });
+    });
+    // Each new TRUE cell once, from the line of its lower category.
+    if (P < Q)
+      each_bit(ny, [&](int q) {
+        const int t = layout_.cell(P, p, Q, q);
+        for (int Z = 0; Z < cats; ++Z)
+          if (Z != P && Z != Q) share(P, p, Q, q, Z, t);
+      });
+  }
+  if ((ny | nf) != 0) {
+    // The new marks against the TRUE partners of the line's item.
+    for (int Y = 0; Y < cats; ++Y) {
+      if (Y == P || Y == Q) continue;
+      each_bit(yes_[static_cast<size_t>(layout_.line(P, p, Y))],
+               [&](int partner) { share(P, p, Y, partner, Q, layout_.cell(P, p, Y, partner)); });
+    }
+  }
+  if (nf == 0) return;
+  // Elimination with the line's item as a: its options shrank.
+  if (y == 0 && open != 0) {
+    for (int Y = 0; Y < cats; ++Y) {
+      if (Y == P || Y == Q) continue;
+      uint64_t targets = all & ~no_[static_cast<size_t>(layout_.line(P, p, Y))];
+      for (uint64_t k = open; k != 0 && targets != 0; k &= k - 1)
+        targets &= no_[static_cast<size_t>(layout_.line(Q, std::countr_zero(k), Y))];
+      if (targets == 0) continue;
+      const Source s = make(Rule::elim, P, Q, Y, p, 0, f, open);
+      each_bit(targets, [&](int b) {
+        Source with_b = s;
+        with_b.b = static_cast<uint16_t>(b);
+        ask(P, p, Y, b, false, with_b);
+      });
+    }
+  }
+  // Elimination with the line's item as b: it gained FALSE partners, so an
+  // item a of A whose options toward Q lie within them, one of them new, is
+  // not paired with it. Read down the lines of Q's items toward A: a is
+  // FALSE with every item that b is not FALSE with, has no TRUE toward Q,
+  // and is not FALSE with every item of Q, nor with every new one.
+  for (int A = 0; A < cats; ++A) {
+    if (A == P || A == Q) continue;
+    uint64_t targets = all & ~no_[static_cast<size_t>(layout_.line(P, p, A))];
+    for (uint64_t k = open; k != 0 && targets != 0; k &= k - 1)
+      targets &= no_[static_cast<size_t>(layout_.line(Q, std::countr_zero(k), A))];
+    if (targets == 0) continue;
+    uint64_t has_true = 0, all_false = all, new_open = 0;
+    for (int k = 0; k < layout_.n(); ++k) {
+      const auto lk = static_cast<size_t>(layout_.line(Q, k, A));
+      has_true |= yes_[lk];
+      all_false &= no_[lk];
+      if ((nf & bit(k)) != 0) new_open |= ~no_[lk];
+    }
+    targets &= ~has_true & ~all_false & new_open;
+    each_bit(targets, [&](int a) {
+      const uint64_t a_false = no_[static_cast<size_t>(layout_.line(A, a, Q))];
+      ask(A, a, P, p, false, make(Rule::elim, A, Q, P, a, p, a_false, all & ~a_false));
+    });
+  }
+}
+
+void Propagation::share(int xc, int x, int yc, int y, int zc, int t) {
+  const auto l1 = static_cast<size_t>(layout_.line(xc, x, zc));
+  const auto l2 = static_cast<size_t>(layout_.line(yc, y, zc));
+  const uint64_t y1 = yes_[l1], f1 = no_[l1], y2 = yes_[l2], f2 = no_[l2];
+  if (y1 == y2 && f1 == f2) return;
+  // A mark of one line asked for the other, the marked cell as premise.
+  auto copy = [&](uint64_t bits, bool mark, int to_cat, int to, int from_cat, int from) {
+    each_bit(bits, [&](int z) {
+      ask(to_cat, to, zc, z, mark, cells_source(Rule::share, t, layout_.cell(from_cat, from, zc, z)));
+    });
+  };
+  copy(y1 & ~y2, true, yc, y, xc, x);
+  copy(f1 & ~f2, false, yc, y, xc, x);
+  copy(y2 & ~y1, true, xc, x, yc, y);
+  copy(f2 & ~f1, false, xc, x, yc, y);
+}
+
+// Every set of k lines of the block (cat's items toward `toward`) whose
+// options lie in exactly k slots, and one of which is among the lines
+// `changed` (the others held before, and asked then): found depth first over
+// the candidate lines (no TRUE, one to kmax options), the changed ones first
+// so that a set's first line is one of them, with the running union cut off
+// beyond kmax.
+void Propagation::lock(int cat, int toward, uint64_t changed) {
+  const int n = layout_.n();
+  const int kmax = std::min(4, n - 1);
+  if (kmax < 2) return;
+  // The candidates: the changed ones, then the others.
+  std::array<int, 64> lines;
+  std::array<uint64_t, 64> options;
+  int count = 0;
+  auto take = [&](uint64_t which) {
+    each_bit(which, [&](int x) {
+      const auto l = static_cast<size_t>(layout_.line(cat, x, toward));
+      if (yes_[l] != 0) return;
+      const uint64_t o = layout_.all() & ~no_[l];
+      const int size = std::popcount(o);
+      if (size < 1 || size > kmax) return;
+      lines[static_cast<size_t>(count)] = x;
+      options[static_cast<size_t>(count++)] = o;
+    });
+  };
+  take(changed);
+  const int firsts = count;
+  if (firsts == 0) return;
+  take(layout_.all() & ~changed);
+  if (count < 2) return;
+  auto conclude = [&](uint64_t members, uint64_t slots) {
+    const Source s = make(Rule::lock, cat, toward, 0, 0, 0, members, slots);
+    for (int x = 0; x < n; ++x) {
+      if ((members & bit(x)) != 0) continue;
+      each_bit(slots & ~no_[static_cast<size_t>(layout_.line(cat, x, toward))],
+               [&](int q) { ask(cat, x, toward, q, false, s); });
+    }
+  };
+  auto line = [&](int i) { return bit(lines[static_cast<size_t>(i)]); };
+  auto option = [&](int i) { return options[static_cast<size_t>(i)]; };
+  for (int i = 0; i < firsts; ++i) {
+    for (int j = i + 1; j < count; ++j) {
+      const uint64_t u2 = option(i) | option(j);
+      const int w2 = std::popcount(u2);
+      if (w2 > kmax) continue;
+      const uint64_t m2 = line(i) | line(j);
+      if (w2 == 2) conclude(m2, u2);
+      if (kmax < 3) continue;
+      for (int k = j + 1; k < count; ++k) {
+        const uint64_t u3 = u2 | option(k);
+        const int w3 = std::popcount(u3);
+        if (w3 > kmax) continue;
+        const uint64_t m3 = m2 | line(k);
+        if (w3 == 3) conclude(m3, u3);
+        if (kmax < 4) continue;
+        for (int l = k + 1; l < count; ++l) {
+          const uint64_t u4 = u3 | option(l);
+          if (std::popcount(u4) == 4) conclude(m3 | line(l), u4);
+        }
+      }
+    }
+  }
+}
+
+void Propagation::ask(int pc, int p, int qc, int q, bool mark, const Source& s) {
+  const auto row = static_cast<size_t>(layout_.line(pc, p, qc));
+  const uint64_t b = bit(q);
+  const bool is_yes = (yes_[row] & b) != 0, is_no = (no_[row] & b) != 0;
+  if (mark ? is_yes : is_no) return;
+  const int cell = layout_.cell(pc, p, qc, q);
+  CellAsk& a = asks_[static_cast<size_t>(cell)];
+  const size_t i = mark ? 0 : 1;
+  const uint8_t flag = mark ? kAskedTrue : kAskedFalse;
+  if ((a.asked & flag) == 0) {
+    if (a.asked == 0) asked_.push_back(cell);
+    a.asked = static_cast<uint8_t>(a.asked | flag);
+    a.source[i] = s;
+    const auto column = static_cast<size_t>(layout_.line(qc, q, pc));
+    for (size_t l : {row, column})
+      if ((asked_true_[l] | asked_false_[l]) == 0) ask_lines_.push_back(static_cast<int>(l));
+    std::vector<uint64_t>& to = mark ? asked_true_ : asked_false_;
+    to[row] |= b;
+    to[column] |= bit(p);
+  } else if (mode_ != Mode::exact) {
+    // Only the rule counts, for the kind of a contradiction.
+    if (s.rule < a.source[i].rule) a.source[i].rule = s.rule;
+  } else if (!(a.source[i] == s) && better(s, a.source[i])) {
+    a.source[i] = s;
+  }
+  if (mark ? is_no : is_yes) found(!mark && s.rule == Rule::cross ? Kind::two_true : Kind::clash, cell);
+}
+
+// Cells grow with both items of a block, so a line's lowest cell is at its
+// lowest item, and a lock's at its lowest line and slot.
+int Propagation::lowest_premise(const Source& s) const {
+  auto along = [&](int cat, int item, int toward, uint64_t bits) {
+    return bits == 0 ? INT_MAX : layout_.cell(cat, item, toward, std::countr_zero(bits));
+  };
+  switch (s.rule) {
+    case Rule::line: return along(s.a_cat, s.a, s.k_cat, s.m1);
+    case Rule::cross: return static_cast<int>(s.m1);
+    case Rule::share: return static_cast<int>(std::min(s.m1, s.m2));
+    case Rule::elim: return std::min(along(s.a_cat, s.a, s.k_cat, s.m1), along(s.b_cat, s.b, s.k_cat, s.m2));
+    case Rule::lock: break;
+  }
+  const uint64_t outside = layout_.all() & ~s.m2;
+  return outside == 0 ? INT_MAX : layout_.cell(s.a_cat, std::countr_zero(s.m1), s.k_cat, std::countr_zero(outside));
+}
+
+bool Propagation::better(const Source& a, const Source& b) const {
+  if (a.rule != b.rule) return a.rule < b.rule;
+  // Most premises already differ in their lowest cell.
+  const int la = lowest_premise(a), lb = lowest_premise(b);
+  if (la != lb) return la < lb;
+  Premises pa, pb;
+  const int na = sorted_premises(a, pa), nb = sorted_premises(b, pb);
+  return std::lexicographical_compare(pa.begin(), pa.begin() + na, pb.begin(), pb.begin() + nb);
+}
+
+void Propagation::found(Kind kind, int cell, int order, int line) {
+  auto key = [](Kind k, int c, int o) { return std::tuple(k, c, o); };
+  if (site_.found && key(site_.kind, site_.cell, site_.order) <= key(kind, cell, order)) return;
+  site_ = {true, kind, cell, order, line};
+}
+
+// The contradictions that only the whole round shows: both marks asked for
+// one empty cell, and the line rule's TRUE beside another TRUE.
+// Whether the line, with the FALSE cells asked for in this round, has no
+// option left.
+void Propagation::no_option_in(int line) {
+  const auto l = static_cast<size_t>(line);
+  if (yes_[l] == 0 && (no_[l] | asked_false_[l]) == layout_.all())
+    found(Kind::no_option, layout_.cell_of(line, 0), layout_.along_row(line) ? 0 : 1, line);
+}
+
+void Propagation::check_asks() {
+  for (int l : ask_lines_)
+    if (asked_false_[static_cast<size_t>(l)] != 0) no_option_in(l);
+  for (int c : asked_) {
+    const CellAsk& a = asks_[static_cast<size_t>(c)];
+    const CellItems& i = layout_.items(c);
+    const auto row = static_cast<size_t>(layout_.line(i.row_cat, i.row_item, i.col_cat));
+    if (((yes_[row] | no_[row]) & bit(i.col_item)) != 0) continue;  // marked: asks against it are found
+    if (a.asked == (kAskedTrue | kAskedFalse)) found(Kind::clash, c);
+    if ((a.asked & kAskedTrue) == 0 || a.source[0].rule != Rule::line) continue;
+    const auto column = static_cast<size_t>(layout_.line(i.col_cat, i.col_item, i.row_cat));
+    const uint64_t row_true = (yes_[row] | asked_true_[row]) & ~bit(i.col_item);
+    const uint64_t column_true = (yes_[column] | asked_true_[column]) & ~bit(i.row_item);
+    if ((row_true | column_true) != 0) found(Kind::two_true, c);
+  }
+}
+
+void Propagation::apply() {
+  for (int c : asked_) {
+    const CellAsk& a = asks_[static_cast<size_t>(c)];
+    const bool mark = (a.asked & kAskedTrue) != 0;
+    if (mode_ == Mode::exact) source_[static_cast<size_t>(c)] = a.source[mark ? 0 : 1];
+    is_derived_[static_cast<size_t>(c)] = 1;
+    derived_.push_back(c);
+    put(c, mark);
+  }
+  clear_asks();
+}
+
+void Propagation::clear_asks() {
+  for (int c : asked_) asks_[static_cast<size_t>(c)].asked = 0;
+  asked_.clear();
+  for (int l : ask_lines_) asked_true_[static_cast<size_t>(l)] = asked_false_[static_cast<size_t>(l)] = 0;
+  ask_lines_.clear();
+}
+
+int Propagation::premises(const Source& s, Premises& out) const {
+  int count = 0;
+  auto along = [&](int cat, int item, int toward, uint64_t bits) {
+    each_bit(bits, [&](int q) { out[static_cast<size_t>(count++)] = layout_.cell(cat, item, toward, q); });
+  };
+  switch (s.rule) {
+    case Rule::line:
+      along(s.a_cat, s.a, s.k_cat, s.m1);
+      break;
+    case Rule::cross:
+      out[static_cast<size_t>(count++)] = static_cast<int>(s.m1);
+      break;
+    case Rule::share:
+      out[static_cast<size_t>(count++)] = static_cast<int>(s.m1);
+      out[static_cast<size_t>(count++)] = static_cast<int>(s.m2);
+      break;
+    case Rule::elim:
+      along(s.a_cat, s.a, s.k_cat, s.m1);
+      along(s.b_cat, s.b, s.k_cat, s.m2);
+      break;
+    case Rule::lock:
+      each_bit(s.m1, [&](int x) { along(s.a_cat, x, s.k_cat, layout_.all() & ~s.m2); });
+      break;
+  }
+  return count;
+}
+
+// Each line's cells ascend with its bits, so only an elimination's two
+// lines need merging, and a lock's cells ascend line by line when its lines
+// run along board rows, slot by slot otherwise.
+int Propagation::sorted_premises(const Source& s, Premises& out) const {
+  if (s.rule == Rule::elim) {
+    Premises both;
+    const int count = premises(s, both);
+    const int first = std::popcount(s.m1);
+    std::merge(both.begin(), both.begin() + first, both.begin() + first, both.begin() + count, out.begin());
+    return count;
+  }
+  if (s.rule == Rule::lock && !layout_.along_row(layout_.line(s.a_cat, 0, s.k_cat))) {
+    int count = 0;
+    each_bit(layout_.all() & ~s.m2, [&](int slot) {
+      each_bit(s.m1, [&](int x) { out[static_cast<size_t>(count++)] = layout_.cell(s.a_cat, x, s.k_cat, slot); });
+    });
+    return count;
+  }
+  const int count = premises(s, out);
+  if (s.rule == Rule::share && out[0] > out[1]) std::swap(out[0], out[1]);
+  return count;
+}
+
+void Propagation::push_premises(const Source& s, std::vector<int>& stack) const {
+  Premises cells;
+  const int count = premises(s, cells);
+  stack.insert(stack.end(), cells.begin(), cells.begin() + count);
+}
+
+// The lowest other TRUE cell of an empty cell's two lines, present (its
+// mark) or asked for in this round (that ask's premises).
+void Propagation::push_other_true(int cell, std::vector<int>& stack) const {
+  const CellItems& i = layout_.items(cell);
+  int lowest = 0;
+  auto consider = [&](int cat, int item, int toward, int own) {
+    const auto l = static_cast<size_t>(layout_.line(cat, item, toward));
+    each_bit((yes_[l] | asked_true_[l]) & ~bit(own), [&](int q) {
+      const int c = layout_.cell(cat, item, toward, q);
+      if (lowest == 0 || c < lowest) lowest = c;
+    });
+  };
+  consider(i.row_cat, i.row_item, i.col_cat, i.col_item);
+  consider(i.col_cat, i.col_item, i.row_cat, i.row_item);
+  if (at(lowest) == 1)
+    stack.push_back(lowest);
+  else
+    push_premises(asks_[static_cast<size_t>(lowest)].source[0], stack);
+}
+
+std::vector<int> Propagation::reason() {
+  std::vector<int>& stack = stack_;
+  std::vector<int>& seen = traced_;
+  stack.clear();
+  seen.clear();
+  const int c = site_.cell;
+  switch (site_.kind) {
+    case Kind::no_option:
+      // Each cell FALSE before the round, or asked FALSE in it.
+      for (int q = 0; q < layout_.n(); ++q) {
+        const int cell = layout_.cell_of(site_.line, q);
+        if (at(cell) == 2)
+          stack.push_back(cell);
+        else
+          push_premises(asks_[static_cast<size_t>(cell)].source[1], stack);
+      }
+      break;
+    case Kind::two_true:
+      if (at(c) == 1) {
+        stack.push_back(c);
+        push_premises(asks_[static_cast<size_t>(c)].source[1], stack);
+      } else {
+        push_premises(asks_[static_cast<size_t>(c)].source[0], stack);
+        push_other_true(c, stack);
+      }
+      break;
+    case Kind::clash: {
+      const CellAsk& a = asks_[static_cast<size_t>(c)];
+      if (at(c) != 0) stack.push_back(c);
+      if ((a.asked & kAskedTrue) != 0) push_premises(a.source[0], stack);
+      if ((a.asked & kAskedFalse) != 0) push_premises(a.source[1], stack);
+      break;
+    }
+  }
+  std::vector<int> out;
+  while (!stack.empty()) {
+    const int cell = stack.back();
+    stack.pop_back();
+    if (seen_[static_cast<size_t>(cell)] != 0) continue;
+    seen_[static_cast<size_t>(cell)] = 1;
+    seen.push_back(cell);
+    if (cell == assumed_) continue;
+    if (is_derived_[static_cast<size_t>(cell)] != 0)
+      push_premises(source_[static_cast<size_t>(cell)], stack);
+    else if (given(cell) != 0)
+      out.push_back(cell);
+  }
+  for (int cell : seen) seen_[static_cast<size_t>(cell)] = 0;
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace qz::dorv_board_hints::detail
