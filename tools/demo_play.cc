@@ -98,8 +98,9 @@ std::string mark_from_clues(Board& board, const std::set<size_t>& solution) {
 }
 
 // The player's loop: "Suggest Move" until the board is solved, each hint
-// drawn, stored as progress and applied; where the solver finds nothing,
-// a pair read from the clues.
+// drawn, stored as progress and applied; where the smart hint finds
+// nothing the deep hint is asked, and where that finds nothing too, a pair
+// read from the clues.
 Play take_hints(Out& out, Host& host, Bridge& bridge, Board& board, const std::set<size_t>& solution,
                 const Json& gameplay, int64_t puzzle_id) {
   Play play{0, 0};
@@ -112,6 +113,9 @@ Play take_hints(Out& out, Host& host, Bridge& bridge, Board& board, const std::s
   };
   while (!board.solved()) {
     Json found = host.call("dorv-board-hints.suggest-move", {board.title_count(), board.subtitle_count(), board.cells()});
+    // Where the smart hint finds nothing, the deep hint may still see a step.
+    if (found.is_null())
+      found = host.call("dorv-board-hints.deep-hint", {board.title_count(), board.subtitle_count(), board.cells()});
     play.time_taken = static_cast<double>(++moves) * kDorvSecondsPerMove;
     if (found.is_null()) {
       if (!told_no_hint) draw_no_hint(out, host, gameplay);

@@ -124,7 +124,7 @@ TEST(Demo, OptionsChooseTheAppKeepTheLibraryAndShowTheRequests) {
       {"--app dorv --raw",
        0,
        {"> {\"id\":1,\"call\":\"db-path.new\"", "> {\"id\":2,\"call\":\"db.new\"", "< {\"id\":2,\"ok\":{\"handle\":1}}",
-        "\"call\":\"dorv-board-hints.suggest-move\""},
+        "\"call\":\"dorv-board-hints.suggest-move\"", "\"call\":\"dorv-board-hints.deep-hint\""},
        {"== quib:"}},
       {"--app quib --keep " + dir.string(),
        0,
