@@ -95,6 +95,10 @@ class Database {
 
  private:
   friend class Rows;
+  friend uint64_t write_count(const Database& db);
+  friend uint64_t generation(const Database& db);
+  friend void note_reattached(Database& db);
+  friend void count_write(Database& db, sqlite3_stmt* stmt);
   friend std::shared_ptr<Database> open(const std::string& path);
   friend std::optional<bool> free(Database& db);
   friend detail::CachedStatement& lookup(Database& db, std::string_view sql);
@@ -102,7 +106,8 @@ class Database {
 
   sqlite3* sqlite_ = nullptr;
   bool pristine_ = true;
-  uint64_t generation_ = 0;  // grows at free(), which ends every Rows
+  uint64_t generation_ = 0;  // grows at free() and at a re-attach; ends every Rows
+  uint64_t write_count_ = 0;  // statements run that may write
   std::map<std::string, detail::CachedStatement, std::less<>> statements_;
 };
 
@@ -135,6 +140,22 @@ Rows steps(Database& db, std::string_view sql, const Record& named);
 // Finalises every cached statement and closes the connection. Returns true,
 // or nullopt when the connection was already closed.
 std::optional<bool> free(Database& db);
+
+// The number of statements run through this database object that may write
+// (every statement that SQLite does not call read-only), the puzzle
+// bridge's included. Other connections' writes do not count; data_version()
+// sees those.
+uint64_t write_count(const Database& db);
+// PRAGMA data_version of main: changes when another connection (another
+// process, or another database object on the same file) commits a change,
+// never for this connection's own commits.
+int64_t data_version(Database& db);
+// Changes when the connection is closed or reopened, or the library files
+// are attached again: whatever a caller keeps about the connection (such as
+// what it read from the attached files) is stale once it changes.
+uint64_t generation(const Database& db);
+// Marks a re-attach of the library files: advances the generation.
+void note_reattached(Database& db);
 
 // A listing of `table` in schema `db_name` ("main" by default): the column
 // names joined by ", ", then one line per row in rowid order; nullopt when

@@ -48,6 +48,12 @@ void attach_details(const DbSql& q);
 void puzzle_states_create(const DbSql& q);
 void settings_create(const DbSql& q, std::string_view schema = "main");
 
+// Attaches the catalog and details files again (DETACH, then ATTACH), for a
+// library file replaced on disk while the connection has the old one open.
+// Runs only outside any transaction, and raises "cannot re-attach the
+// library inside a transaction" otherwise; advances db::generation().
+void reattach_library(const DbSql& q);
+
 namespace detail {
 // attach_details with the given secret instead of the build's. An error
 // names the file without the secret.

@@ -93,6 +93,10 @@ std::string render(const Value& v) {
 
 }  // namespace
 
+void count_write(Database& db, sqlite3_stmt* stmt) {
+  if (sqlite3_stmt_readonly(stmt) == 0) ++db.write_count_;
+}
+
 detail::CachedStatement& lookup(Database& db, std::string_view sql) {
   require_open(db);
   db.pristine_ = false;
@@ -179,6 +183,7 @@ std::optional<Row> step_with(Database& db, std::string_view sql, Bind bind) {
   detail::CachedStatement& cached = lookup(db, sql);
   sqlite3_stmt* stmt = cached.stmt;
   if (stmt == nullptr) return std::nullopt;  // a text with no statement in it
+  count_write(db, stmt);
   bind(db.connection(), stmt);
   return first_row(db.connection(), stmt);
 }
@@ -249,13 +254,19 @@ Rows start_rows(Database& db, detail::CachedStatement& statement) {
 
 Rows steps(Database& db, std::string_view sql, const List& args) {
   detail::CachedStatement& cached = lookup(db, sql);
-  if (cached.stmt != nullptr) bind_positional(db.connection(), cached.stmt, args);
+  if (cached.stmt != nullptr) {
+    bind_positional(db.connection(), cached.stmt, args);
+    count_write(db, cached.stmt);
+  }
   return start_rows(db, cached);
 }
 
 Rows steps(Database& db, std::string_view sql, const Record& named) {
   detail::CachedStatement& cached = lookup(db, sql);
-  if (cached.stmt != nullptr) bind_named(db.connection(), cached.stmt, named);
+  if (cached.stmt != nullptr) {
+    bind_named(db.connection(), cached.stmt, named);
+    count_write(db, cached.stmt);
+  }
   return start_rows(db, cached);
 }
 
@@ -299,6 +310,17 @@ std::optional<bool> free(Database& db) {
   ++db.generation_;
   return true;
 }
+
+uint64_t write_count(const Database& db) { return db.write_count_; }
+
+int64_t data_version(Database& db) {
+  std::optional<Row> row = step(db, "PRAGMA main.data_version");
+  return row && (*row)[0].is_int() ? (*row)[0].as_int() : 0;
+}
+
+uint64_t generation(const Database& db) { return db.generation_; }
+
+void note_reattached(Database& db) { ++db.generation_; }
 
 }  // namespace qz::db
 

@@ -10,6 +10,8 @@
 
 #include "qz/db_sql.h"
 
+#include <sqlite3.h>
+
 #include "common/percent_encode.h"
 #include "qz/build_settings.h"
 #include "qz/db_path.h"
@@ -131,6 +133,17 @@ void attach_details(const DbSql& q, std::string_view secret_param, std::string_v
 }
 
 }  // namespace detail
+
+void reattach_library(const DbSql& q) {
+  if (sqlite3_get_autocommit(q.db->connection()) == 0)
+    throw Error("cannot re-attach the library inside a transaction");
+  for (const char* schema : {"catalog", "details"}) {
+    if (schema_attached(q, schema)) db::step(*q.db, std::string("DETACH ") + schema);
+  }
+  attach_catalog(q);
+  attach_details(q);
+  db::note_reattached(*q.db);
+}
 
 void puzzle_states_create(const DbSql& q) {
   attach_catalog(q);
