@@ -1,6 +1,6 @@
 # Sourced by the set-up scripts: makes sure the Debian packages that the
 # build needs are there, installing missing ones when running as root.
-qz_packages="cmake make g++ libsqlite3-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev libcli11-dev default-jdk-headless pkgconf python3"
+qz_packages="cmake make g++ libsqlite3-dev zlib1g-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev libcli11-dev default-jdk-headless pkgconf python3"
 # The fuzzers (scripts/fuzz) also need clang and its libFuzzer runtime.
 qz_fuzz_packages="clang-14 libclang-rt-14-dev"
 

@@ -70,13 +70,19 @@ struct PushedLayer {
   std::set<int64_t> selected_ids;
 };
 
+namespace detail {
+struct Lists;  // src/atrium/lists.h
+}  // namespace detail
+
 struct Model {
   db_sql::DbSql db_sql;  // over the host's database object (db_sql.db)
   double width = 300;    // of the host's list, in its layout units
   protocol::EffectQueue pending_effects;
   std::map<int64_t, PushedLayer> pushed_layers;  // at most one per tab
-  std::vector<PuzzleList> puzzles;               // one per tab, in tab order
-  bool did_show = false;                         // true after the first on_show
+  // Every tab's puzzle list as last read, shared with the other models over
+  // the same database that read the same lists; read them with cached_list().
+  std::shared_ptr<const detail::Lists> lists;
+  bool did_show = false;  // true after the first on_show
 };
 
 // Makes a model over the host's database (setting the query layer up on the
@@ -161,13 +167,6 @@ void push_layer(Model& m, const Value& tab, const Value& kind, int64_t section_o
 // Removes the tab's pushed layer (ending its selection first) and queues
 // "pop-layer"; nothing without one.
 void pop_layer(Model& m, const Value& tab);
-// The pushed section is still in the tab's list: at the pushed offset with
-// the pushed key, and not empty. False without a pushed layer.
-bool pushed_section_current(const Model& m, int64_t tab);
-// After the lists were read again: queues "recreate-sections" for layer 2 of
-// a tab whose pushed section is current, pops a layer whose section is gone
-// or changed. Nothing without a pushed layer.
-void check_pushed_layer(Model& m, int64_t tab);
 
 // ---- Showing the screen ----
 
@@ -187,8 +186,11 @@ Value dequeue_pending_effect(Model& m);
 // perspective; rows with equal neighbouring keys form one section. Raises
 // "invalid app: KIND" in an app other than quib and dorv.
 PuzzleList fetch_puzzles(const Model& m, int64_t tab);
-// Replaces the cached list of the tab, or of every tab.
+// Replaces the cached list of the tab, or of every tab. A list that nothing
+// it depends on has changed for since it was read is kept as it is.
 void reload_puzzles(Model& m, std::optional<int64_t> tab = std::nullopt);
+// The tab's cached list, every section with all its ids.
+PuzzleList cached_list(const Model& m, int64_t tab);
 // The puzzle after `puzzle_id` in the puzzles tab's cached list (crossing
 // into the next section), or nothing. Reads no database.
 std::optional<int64_t> next_puzzle_id(const Model& m, int64_t puzzle_id);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "qz/atrium.h"
 #include "qz/protocol.h"
@@ -72,8 +73,24 @@ Record puzzle_section_header(const Model& m, int64_t tab, int64_t offset);
 // The record of the pushed section as layer 2 shows it.
 protocol::LazyRecord pushed_section(const Model& m, int64_t tab);
 
-// The cached puzzle section at `offset`, or nullptr.
-const PuzzleSection* puzzle_section(const Model& m, int64_t tab, int64_t offset);
+// ---- Pushed layers ----
+
+// The pushed section is still in the tab's list: at the pushed offset with
+// the pushed key, and not empty. False without a pushed layer.
+bool pushed_section_current(const Model& m, int64_t tab);
+// After the lists were read again: queues "recreate-sections" for layer 2 of
+// a tab whose pushed section is current, pops a layer whose section is gone
+// or changed. Nothing without a pushed layer.
+void check_pushed_layer(Model& m, int64_t tab);
+
+// The tab's cached puzzle sections: how many, and the key, size and ids of
+// the one at `offset` (nullptr and 0 outside the list).
+int64_t puzzle_section_count(const Model& m, int64_t tab);
+const Value* section_key(const Model& m, int64_t tab, int64_t offset);
+int64_t section_size(const Model& m, int64_t tab, int64_t offset);
+// The id at `index` of the section at `offset`, both within the list.
+int64_t section_id(const Model& m, int64_t tab, int64_t offset, int64_t index);
+std::vector<int64_t> section_ids(const Model& m, int64_t tab, int64_t offset);
 
 // ---- Widths ----
 

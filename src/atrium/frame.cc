@@ -71,7 +71,7 @@ void on_show(Model& m) {
     for (int64_t t = 0; t < tabs; ++t) m.pending_effects.enqueue(protocol::effect::recreate_sections(t, 1));
     for (int64_t t = 0; t < tabs; ++t) m.pending_effects.enqueue(protocol::effect::reload_title_bar(t, 1));
   }
-  for (int64_t t = 0; t < tabs; ++t) check_pushed_layer(m, t);
+  for (int64_t t = 0; t < tabs; ++t) detail::check_pushed_layer(m, t);
   m.pending_effects.enqueue(protocol::effect::show_tab(selected_tab(m)));
   if (claim_review(m)) m.pending_effects.enqueue(protocol::effect::request_app_review());
   m.did_show = true;

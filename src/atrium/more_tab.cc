@@ -65,7 +65,7 @@ void toggle_language(Model& m, int64_t index) {
   db::write_transaction(*m.db_sql.db,
                         [&] { db_sql::settings_set(m.db_sql, kLanguageKey, toggled(language(m), index)); });
   reload(m);
-  for (int64_t t = 0; t < count_tabs(m); ++t) check_pushed_layer(m, t);
+  for (int64_t t = 0; t < count_tabs(m); ++t) detail::check_pushed_layer(m, t);
 }
 
 namespace detail {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "atrium/atrium_test_util.h"
+#include "atrium/lists.h"
 #include "qz/atrium_moves.h"
 #include "qz/db_sql_states.h"
 
@@ -95,7 +96,7 @@ TEST_F(MovesTest, BulkActionOfASectionWithoutAction) {
   open();
   push(1, 0);
   selecting(1, {3});
-  model->puzzles[1][0].key = Value("stale");
+  detail::adopt(*model, detail::whole_lists({cached_list(*model, 0), {{Value("stale"), {3}}}}));
   model->pushed_layers.at(1).section_key = Value("stale");
   EXPECT_EQ(error_of([&] { bulk_action(*model, 1); }), "unknown action for section");
   EXPECT_TRUE(model->pushed_layers.at(1).selecting);
@@ -175,8 +176,8 @@ TEST_F(MovesTest, BulkHideOfTwoOfFive) {
                               effect::recreate_sections(0, 1), effect::recreate_sections(1, 1),
                               effect::recreate_sections(0, 2), effect::sync_updated_puzzle(2),
                               effect::sync_updated_puzzle(4)}));
-  EXPECT_EQ(model->puzzles[0][0].ids, (std::vector<int64_t>{1, 3, 5}));
-  EXPECT_EQ(model->puzzles[1][0].key, Value("hidden"));
+  EXPECT_EQ(cached_list(*model, 0)[0].ids, (std::vector<int64_t>{1, 3, 5}));
+  EXPECT_EQ(cached_list(*model, 1)[0].key, Value("hidden"));
   EXPECT_FALSE(is_selecting(*model, 0));
 }
 
@@ -234,8 +235,8 @@ TEST_F(MovesTest, BulkActionIsAllOrNothing) {
   EXPECT_FALSE(has_state(3));
   EXPECT_EQ(drain(), effects({effect::set_tab_bar_hidden(false), effect::reload_title_bar(0, 2, "Difficulty 1"),
                               effect::end_selecting(0, 2), effect::recreate_sections(0, 2)}));
-  EXPECT_EQ(model->puzzles[0][0].ids, (std::vector<int64_t>{1, 2, 3}));
-  EXPECT_EQ(model->puzzles[1].size(), 0u);
+  EXPECT_EQ(cached_list(*model, 0)[0].ids, (std::vector<int64_t>{1, 2, 3}));
+  EXPECT_EQ(cached_list(*model, 1).size(), 0u);
   EXPECT_FALSE(is_selecting(*model, 0));
 }
 
@@ -399,7 +400,7 @@ TEST_F(MovesTest, AMoveWithinATabIsOneBatch) {
   puzzles({1, 2, 3});
   lib->add_progress({.puzzle_id = 3});
   open();
-  ASSERT_EQ(model->puzzles[0][0].ids, (std::vector<int64_t>{3, 1, 2}));
+  ASSERT_EQ(cached_list(*model, 0)[0].ids, (std::vector<int64_t>{3, 1, 2}));
   clear_puzzle(*model, 3);
   EXPECT_EQ(drain(), effects({effect::perform_updates(0, 1,
                                                       {update::remove_items(2, 0, 1), update::rebind_section_header(2),
