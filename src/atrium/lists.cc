@@ -416,7 +416,12 @@ std::shared_ptr<TabList> read_puzzles_tab(const Model& m, const list_index::Spec
   }
   if (!index->indexable()) return whole_puzzles_list(m, spec);
   if (!rows) rows = list_index::read_state_rows(*m.db_sql.db);
-  std::shared_ptr<TabList> list = window_list(std::move(index), *rows, {m.db_sql.db, *now.stamp});
+  std::shared_ptr<TabList> list;
+  try {
+    list = window_list(index, *rows, {m.db_sql.db, *now.stamp});
+  } catch (const Index::Damaged&) {
+    list = window_list(list_index::rebuild(m.db_sql, spec, *now.stamp), *rows, {m.db_sql.db, *now.stamp});
+  }
   return list ? list : whole_puzzles_list(m, spec);
 }
 

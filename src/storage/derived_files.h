@@ -43,22 +43,25 @@ std::optional<std::string> read_file(const std::string& path);
 // Removes the file; no error when it is missing.
 void remove_file(const std::string& path);
 
-// A file mapped read-only into memory. The mapping stays valid after the
-// file is removed or replaced.
-class MappedFile {
+// A file open for reading pieces of it. It stays readable after the file
+// is removed or renamed over; a reader that must not see a change made in
+// place checks what it read (a CRC) and reads each piece once.
+class ReadOnlyFile {
  public:
-  // Nothing when the file cannot be opened or mapped (or is empty).
-  static std::shared_ptr<const MappedFile> open(const std::string& path);
-  ~MappedFile();
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
+  // Nothing when the file cannot be opened.
+  static std::shared_ptr<const ReadOnlyFile> open(const std::string& path);
+  ~ReadOnlyFile();
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-  std::span<const unsigned char> bytes() const { return {data_, size_}; }
+  uint64_t size() const { return size_; }
+  // Reads exactly out.size() bytes at `offset`; false when it cannot.
+  bool read_at(uint64_t offset, std::span<unsigned char> out) const;
 
  private:
-  MappedFile(const unsigned char* data, size_t size) : data_(data), size_(size) {}
-  const unsigned char* data_;
-  size_t size_;
+  ReadOnlyFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  int fd_;
+  uint64_t size_;
 };
 
 // What tells one version of a file from another.

@@ -341,25 +341,24 @@ class Reader {
 
 }  // namespace
 
-// Parses an image; nothing when anything in its header or meta region does
-// not check out. The caller keeps the bytes alive in the index.
+// Parses the header and meta region of an image; nothing when anything in
+// them does not check out. The caller points the index at its data.
 struct Image {
-  static std::shared_ptr<Index> parse(std::span<const unsigned char> bytes, const std::string& stamp,
-                                      const std::string& name) {
-    Header h{};
-    if (bytes.size() < sizeof h) return nullptr;
-    std::memcpy(&h, bytes.data(), sizeof h);
+  static std::shared_ptr<Index> parse(std::span<const unsigned char> head, uint64_t total, const std::string& stamp,
+                                      const std::string& name, Header& h) {
+    if (head.size() < sizeof h) return nullptr;
+    std::memcpy(&h, head.data(), sizeof h);
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat || h.byte_order != kByteOrder ||
-        h.total_size != bytes.size() || h.meta_size > bytes.size() || h.ids_offset != sizeof h + h.meta_size ||
-        (h.width != 4 && h.width != 8) || h.piece == 0)
+        h.total_size != total || h.meta_size > total || h.ids_offset != sizeof h + h.meta_size ||
+        (h.width != 4 && h.width != 8) || h.piece == 0 || head.size() < sizeof h + h.meta_size)
       return nullptr;
     const uint64_t ids_end = h.ids_offset + uint64_t{h.count} * h.width;
     if (ids_end > h.inverse_offset || h.inverse_offset + uint64_t{h.count} * (h.width + 4) != h.total_size)
       return nullptr;
-    if (derived::crc32(bytes.subspan(kCrcFrom, sizeof h + h.meta_size - kCrcFrom)) != h.crc) return nullptr;
+    if (derived::crc32(head.subspan(kCrcFrom, sizeof h + h.meta_size - kCrcFrom)) != h.crc) return nullptr;
 
     std::shared_ptr<Index> idx(new Index());
-    Reader r(bytes.data() + sizeof h, h.meta_size);
+    Reader r(head.data() + sizeof h, h.meta_size);
     std::string file_stamp, file_name;
     if (!r.take_text(file_stamp, h.stamp_size) || !r.take_text(file_name, h.name_size) || file_stamp != stamp ||
         file_name != name)
@@ -384,19 +383,43 @@ struct Image {
     idx->count_ = h.count;
     idx->width_ = h.width;
     idx->piece_ = h.piece;
-    idx->ids_ = bytes.data() + h.ids_offset;
-    idx->inverse_ = bytes.data() + h.inverse_offset;
     idx->checked_ = std::make_unique<std::atomic<uint8_t>[]>(2 * n);
     return idx;
   }
 
-  // The index keeps the mapped file its bytes lie in.
-  static void keep(Index& idx, std::shared_ptr<const derived::MappedFile> file) { idx.file_ = std::move(file); }
-  // The index keeps the vector its bytes lie in (a moved vector keeps its
-  // buffer); what was just built needs no checking.
-  static void keep(Index& idx, std::vector<unsigned char> bytes) {
-    idx.bytes_ = std::move(bytes);
-    for (size_t k = 0; k < idx.crcs_.size(); ++k) idx.checked_[k].store(1, std::memory_order_relaxed);
+  // An index over an image built here, which needs no checking.
+  static std::shared_ptr<Index> built(std::vector<unsigned char> bytes, const std::string& stamp,
+                                      const std::string& name) {
+    Header h{};
+    std::shared_ptr<Index> idx = parse(bytes, bytes.size(), stamp, name, h);
+    if (!idx) return nullptr;
+    idx->bytes_ = std::move(bytes);  // a moved vector keeps its buffer
+    idx->ids_ = idx->bytes_.data() + h.ids_offset;
+    idx->inverse_ = idx->bytes_.data() + h.inverse_offset;
+    for (size_t k = 0; k < idx->crcs_.size(); ++k) idx->checked_[k].store(1, std::memory_order_relaxed);
+    return idx;
+  }
+
+  // An index over an image in a file, its pieces read as they are used.
+  static std::shared_ptr<Index> in_file(std::shared_ptr<const derived::ReadOnlyFile> file,
+                                        const std::string& stamp, const std::string& name) {
+    Header h{};
+    std::vector<unsigned char> head(sizeof h);
+    if (!file->read_at(0, head)) return nullptr;
+    std::memcpy(&h, head.data(), sizeof h);
+    if (h.meta_size > file->size()) return nullptr;
+    head.resize(sizeof h + h.meta_size);
+    if (!file->read_at(0, head)) return nullptr;
+    std::shared_ptr<Index> idx = parse(head, file->size(), stamp, name, h);
+    if (!idx) return nullptr;
+    // Not zeroed: a piece is written by its read before anything reads it.
+    idx->loaded_.reset(new unsigned char[h.total_size - h.ids_offset]);
+    idx->ids_ = idx->loaded_.get();
+    idx->inverse_ = idx->loaded_.get() + (h.inverse_offset - h.ids_offset);
+    idx->file_ids_offset_ = h.ids_offset;
+    idx->file_inverse_offset_ = h.inverse_offset;
+    idx->file_ = std::move(file);
+    return idx;
   }
 };
 
@@ -421,13 +444,17 @@ int64_t Index::read_id(const unsigned char* at) const {
 
 void Index::check_piece(size_t piece, bool inverse) const {
   const size_t slot = inverse ? fences_.size() + piece : piece;
+  if (checked_[slot].load(std::memory_order_acquire) != 0) return;
+  std::lock_guard<std::mutex> lock(load_);
   if (checked_[slot].load(std::memory_order_relaxed) != 0) return;
   const size_t entry = inverse ? width_ + 4 : width_;
   const size_t first = piece * piece_;
   const size_t entries = std::min<size_t>(count_ - first, piece_);
-  const unsigned char* from = (inverse ? inverse_ : ids_) + first * entry;
-  if (derived::crc32({from, entries * entry}) != crcs_[slot]) throw Damaged{};
-  checked_[slot].store(1, std::memory_order_relaxed);
+  unsigned char* at = loaded_.get() + (inverse ? file_inverse_offset_ - file_ids_offset_ : 0) + first * entry;
+  const uint64_t offset = (inverse ? file_inverse_offset_ : file_ids_offset_) + first * entry;
+  if (!file_ || !file_->read_at(offset, {at, entries * entry})) throw Damaged{};
+  if (derived::crc32({at, entries * entry}) != crcs_[slot]) throw Damaged{};
+  checked_[slot].store(1, std::memory_order_release);
 }
 
 int64_t Index::id_at(uint32_t rank) const {
@@ -608,11 +635,8 @@ void remember(const Stamp& stamp, const Spec& spec, std::shared_ptr<const Index>
 }
 
 std::shared_ptr<const Index> from_file(const std::string& path, const Stamp& stamp, const Spec& spec) {
-  std::shared_ptr<const derived::MappedFile> file = derived::MappedFile::open(path);
-  if (!file) return nullptr;
-  std::shared_ptr<Index> idx = Image::parse(file->bytes(), stamp.text(), spec.name());
-  if (idx) Image::keep(*idx, std::move(file));
-  return idx;
+  std::shared_ptr<const derived::ReadOnlyFile> file = derived::ReadOnlyFile::open(path);
+  return file ? Image::in_file(std::move(file), stamp.text(), spec.name()) : nullptr;
 }
 
 std::shared_ptr<const Index> build(const db_sql::DbSql& q, const Spec& spec, const Stamp& stamp) {
@@ -625,10 +649,8 @@ std::shared_ptr<const Index> build(const db_sql::DbSql& q, const Spec& spec, con
   if (std::optional<std::string> folder = derived::folder(*q.db)) {
     if (derived::write_file(*folder + "/" + file_name(stamp, spec), *image)) remove_others(*folder, stamp);
   }
-  std::vector<unsigned char> bytes = std::move(*image);
-  std::shared_ptr<Index> idx = Image::parse(bytes, stamp.text(), spec.name());
+  std::shared_ptr<Index> idx = Image::built(std::move(*image), stamp.text(), spec.name());
   if (!idx) throw Error("list index: cannot read the index just built for " + spec.name());
-  Image::keep(*idx, std::move(bytes));
   remember(stamp, spec, idx);
   return idx;
 }

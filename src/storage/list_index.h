@@ -14,8 +14,8 @@
 // An index is immutable and shared: by every model over every database of
 // the process that reads the same list of the same catalog. It is kept in
 // the derived-data folder (storage/derived_files.h) as one file per catalog
-// stamp and list, mapped into memory and checked piece by piece (CRC-32) as
-// it is read, so a launch reads only the pieces it shows. A file that is
+// stamp and list, read piece by piece as it is used and each piece checked
+// (CRC-32) as it is read, so a launch reads only the pieces it shows. A file that is
 // missing, damaged, of another format or of another catalog is made again;
 // where no file can be written the index lives in memory.
 //
@@ -33,6 +33,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -108,7 +109,7 @@ class Index {
   // Where the index came from, for tests: built now, or read from a file.
   bool from_file() const { return file_ != nullptr; }
 
-  // Raised when a piece of a mapped file fails its check; the caller makes
+  // Raised when a piece of the file cannot be read or fails its check; the caller makes
   // the index again (list_index::rebuild) and reads on.
   struct Damaged {};
 
@@ -118,8 +119,14 @@ class Index {
   void check_piece(size_t piece, bool inverse) const;
   int64_t read_id(const unsigned char* at) const;
 
-  std::shared_ptr<const derived::MappedFile> file_;  // or bytes_
+  // Built here: every byte in bytes_. Read from a file: ids_ and inverse_
+  // point into loaded_, each piece read from file_ the first time it is used.
   std::vector<unsigned char> bytes_;
+  std::shared_ptr<const derived::ReadOnlyFile> file_;
+  uint64_t file_ids_offset_ = 0;
+  uint64_t file_inverse_offset_ = 0;
+  std::unique_ptr<unsigned char[]> loaded_;
+  mutable std::mutex load_;
   bool indexable_ = false;
   uint32_t count_ = 0;
   uint32_t width_ = 4;
