@@ -14,6 +14,7 @@
 #include "qz/db_sql_states.h"
 #include "qz/env.h"
 #include "qz/error.h"
+#include "storage/award_passes.h"
 
 namespace qz::atrium {
 namespace {
@@ -75,6 +76,9 @@ void on_show(Model& m) {
   m.pending_effects.enqueue(protocol::effect::show_tab(selected_tab(m)));
   if (claim_review(m)) m.pending_effects.enqueue(protocol::effect::request_app_review());
   m.did_show = true;
+  // The library comes into view after a game: record what it changed, so
+  // that the next launch re-checks those awards alone.
+  award_passes::checkpoint(m.db_sql);
 }
 
 Value dequeue_pending_effect(Model& m) { return m.pending_effects.dequeue(); }

@@ -25,6 +25,7 @@
 #include "qz/env.h"
 #include "qz/error.h"
 #include "storage/list_sql.h"
+#include "storage/read_transaction.h"
 
 namespace qz::atrium::detail {
 namespace {
@@ -376,29 +377,6 @@ std::shared_ptr<TabList> whole_more_list(const Model& m) {
   return std::make_shared<WholeList>(group_rows(db_sql::puzzle_states_more_puzzles(m.db_sql)));
 }
 
-// Reads within one read transaction, when none is open yet, so that every
-// list of one refresh sees the same moment.
-class ReadTransaction {
- public:
-  explicit ReadTransaction(db::Database& db) : db_(db), own_(sqlite3_get_autocommit(db.connection()) != 0) {
-    if (own_) db::step(db_, "BEGIN");
-  }
-  ~ReadTransaction() {
-    if (!own_) return;
-    try {
-      db::step(db_, "COMMIT");
-    } catch (...) {
-      // A read transaction has nothing to keep; a failed COMMIT leaves none.
-    }
-  }
-  ReadTransaction(const ReadTransaction&) = delete;
-  ReadTransaction& operator=(const ReadTransaction&) = delete;
-
- private:
-  db::Database& db_;
-  bool own_;
-};
-
 // Whether the list, read at `read`, still answers for `now` and `spec`.
 bool fits(const TabList& list, int64_t tab, const list_index::Spec& spec, const ReadPoint& now) {
   return list.read == now && (tab != kPuzzlesTab || list.spec == spec);
@@ -504,7 +482,7 @@ std::shared_ptr<const Lists> refresh(const Model& m, std::optional<int64_t> only
   next->tabs.resize(pos(tabs));
   const std::shared_ptr<const Lists> shared = force ? nullptr : latest_of(m.db_sql.db);
   std::optional<std::vector<StateRow>> rows;
-  ReadTransaction transaction(*m.db_sql.db);
+  db_sql::detail::ReadTransaction transaction(*m.db_sql.db);
   const ReadPoint now = point_now(*m.db_sql.db);
   for (int64_t t = 0; t < tabs; ++t) {
     if (only && t != *only) continue;

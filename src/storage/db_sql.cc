@@ -1,5 +1,7 @@
 // The query layer's setup: attaching the shipped databases, creating and
-// migrating the state tables, and re-checking expert awards.
+// migrating the state tables, and re-checking expert awards (the award
+// passes, storage/award_passes.h, which skip what cannot have changed since
+// they last ran).
 //
 // Every step runs through db::step and tests first whether it is needed, so
 // the whole setup can run again after a failure and changes nothing more the
@@ -16,6 +18,7 @@
 #include "qz/build_settings.h"
 #include "qz/db_path.h"
 #include "qz/error.h"
+#include "storage/award_passes.h"
 
 namespace qz::db_sql {
 namespace {
@@ -77,23 +80,6 @@ void puzzle_states_migrate(const DbSql& q) {
   puzzle_states_migrate_moves(q);
 }
 
-void puzzle_states_award_experts(const DbSql& q) {
-  db::step(*q.db,
-           "UPDATE main.puzzle_states SET award = ?2, last_modified_at = last_modified_at + 1 "
-           "FROM catalog.puzzles AS p "
-           "WHERE p.puzzle_id = puzzle_states.puzzle_id AND puzzle_states.award = ?1 "
-           "AND p.expert_time IS NOT NULL AND puzzle_states.time_taken <= p.expert_time",
-           {award::no_hints, award::expert});
-}
-
-void puzzle_states_fix_invalid_expert_awards(const DbSql& q) {
-  db::step(*q.db,
-           "UPDATE main.puzzle_states SET award = ?2 "
-           "WHERE award = ?1 AND NOT EXISTS (SELECT 1 FROM catalog.puzzles AS p "
-           "WHERE p.puzzle_id = puzzle_states.puzzle_id AND p.expert_time IS NOT NULL)",
-           {award::expert, award::no_hints});
-}
-
 }  // namespace
 
 std::string read_only_uri(std::string_view path, std::string_view secret_param, std::string_view secret) {
@@ -149,8 +135,9 @@ void puzzle_states_create(const DbSql& q) {
   attach_catalog(q);
   puzzle_states_create_table(q);
   puzzle_states_migrate(q);
-  puzzle_states_award_experts(q);
-  puzzle_states_fix_invalid_expert_awards(q);
+  // puzzle-states-award-experts, then puzzle-states-fix-invalid-expert-awards,
+  // where they can change something.
+  award_passes::run(q);
 }
 
 void settings_create(const DbSql& q, std::string_view schema) {
