@@ -50,6 +50,13 @@ bool puzzle_state_repeated_story(const DbSql& q, int64_t puzzle_id);
 db::Rows puzzle_states_more_puzzles(const DbSql& q);
 // The number of rows with the award code.
 int64_t puzzle_states_award_count(const DbSql& q, int64_t award);
+// The three counts at once, by award code (one pass over the rows).
+struct AwardCounts {
+  int64_t solved = 0, no_hints = 0, expert = 0;
+  int64_t total() const { return solved + no_hints + expert; }
+  bool operator==(const AwardCounts&) const = default;
+};
+AwardCounts puzzle_states_award_counts(const DbSql& q);
 // is_hidden (the integer 0 or 1) and time_taken; nullopt without a row.
 std::optional<db::Row> puzzle_state_hidden_state(const DbSql& q, int64_t puzzle_id);
 // The same row read as the library reads it: hidden when is_hidden is 1,

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "atrium/detail.h"
+#include "atrium/lists.h"
 #include "qz/clock.h"
 #include "qz/db_sql_states.h"
 #include "qz/env.h"
@@ -23,12 +24,7 @@ constexpr std::string_view kReviewVersionKey = "app-review-last-version";
 constexpr std::string_view kReviewTimeKey = "app-review-last-time";
 constexpr int64_t kReviewInterval = 7'776'000;  // 90 days
 
-int64_t solved_count(const Model& m) {
-  int64_t solved = 0;
-  for (int64_t award : {db_sql::award::solved, db_sql::award::no_hints, db_sql::award::expert})
-    solved += db_sql::puzzle_states_award_count(m.db_sql, award);
-  return solved;
-}
+int64_t solved_count(const Model& m) { return detail::award_counts(m).total(); }
 
 // Whether the rule allows a request now. The marks are read before the
 // awards are counted, which costs more and is needed only once they allow a

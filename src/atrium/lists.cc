@@ -420,10 +420,23 @@ std::shared_ptr<const TabList> read_tab(const Model& m, int64_t tab, const list_
   return list;
 }
 
-// The latest lists of each database, for the next model over it.
+// The award counts at a moment of the database.
+struct CountsAt {
+  uint64_t generation = 0;
+  int64_t data_version = 0;
+  uint64_t writes = 0;
+  db_sql::AwardCounts counts;
+};
+
+// What the models over each database last read: their lists, for the next
+// model, and the award counts.
+struct ReadOfDatabase {
+  std::weak_ptr<const Lists> lists;
+  std::optional<CountsAt> counts;
+};
 struct Latest {
   std::mutex mu;
-  std::map<std::weak_ptr<db::Database>, std::weak_ptr<const Lists>, std::owner_less<>> by_db;
+  std::map<std::weak_ptr<db::Database>, ReadOfDatabase, std::owner_less<>> by_db;
 };
 
 Latest& latest() {
@@ -435,7 +448,23 @@ std::shared_ptr<const Lists> latest_of(const std::shared_ptr<db::Database>& db) 
   Latest& l = latest();
   std::lock_guard<std::mutex> lock(l.mu);
   auto it = l.by_db.find(db);
-  return it == l.by_db.end() ? nullptr : it->second.lock();
+  return it == l.by_db.end() ? nullptr : it->second.lists.lock();
+}
+
+void keep_counts(const std::shared_ptr<db::Database>& db, const CountsAt& counts) {
+  Latest& l = latest();
+  std::lock_guard<std::mutex> lock(l.mu);
+  l.by_db[db].counts = counts;
+}
+
+db_sql::AwardCounts counts_of(const std::vector<StateRow>& rows) {
+  db_sql::AwardCounts c;
+  for (const StateRow& row : rows) {
+    if (row.award == 0) ++c.solved;
+    if (row.award == 1) ++c.no_hints;
+    if (row.award == 2) ++c.expert;
+  }
+  return c;
 }
 
 // Re-attaches the library files when one of them was replaced on disk, so
@@ -494,7 +523,27 @@ std::shared_ptr<const Lists> refresh(const Model& m, std::optional<int64_t> only
     }
     slot = read_tab(m, t, spec, now, rows);
   }
+  if (rows) keep_counts(m.db_sql.db, {now.generation, now.data_version, now.writes, counts_of(*rows)});
   return next;
+}
+
+db_sql::AwardCounts award_counts(const Model& m) {
+  db::Database& db = *m.db_sql.db;
+  const CountsAt now{db::generation(db), db::data_version(db), db::write_count(db), {}};
+  {
+    Latest& l = latest();
+    std::lock_guard<std::mutex> lock(l.mu);
+    auto it = l.by_db.find(m.db_sql.db);
+    if (it != l.by_db.end() && it->second.counts) {
+      const CountsAt& kept = *it->second.counts;
+      if (kept.generation == now.generation && kept.data_version == now.data_version && kept.writes == now.writes)
+        return kept.counts;
+    }
+  }
+  CountsAt counted = now;
+  counted.counts = db_sql::puzzle_states_award_counts(m.db_sql);
+  keep_counts(m.db_sql.db, counted);
+  return counted.counts;
 }
 
 bool lists_current(const Model& m, const ReadPoint& at) {
@@ -547,8 +596,8 @@ const TabList& tab_list(const Model& m, int64_t tab) { return *m.lists->tabs[pos
 void adopt(Model& m, std::shared_ptr<const Lists> lists) {
   Latest& l = latest();
   std::lock_guard<std::mutex> lock(l.mu);
-  std::erase_if(l.by_db, [](const auto& entry) { return entry.first.expired() || entry.second.expired(); });
-  l.by_db[m.db_sql.db] = lists;
+  std::erase_if(l.by_db, [](const auto& entry) { return entry.first.expired(); });
+  l.by_db[m.db_sql.db].lists = lists;
   m.lists = std::move(lists);
 }
 

@@ -42,6 +42,7 @@
 
 #include "qz/atrium.h"
 #include "qz/db.h"
+#include "qz/db_sql_states.h"
 #include "storage/list_index.h"
 
 namespace qz::atrium::detail {
@@ -118,6 +119,11 @@ struct AfterChange {
 AfterChange after_change(const Model& m, std::span<const int64_t> ids, bool were_current);
 // The model's list of a tab.
 const TabList& tab_list(const Model& m, int64_t tab);
+// The award counts of the database now: the ones counted with the last
+// lists read over it when nothing changed since, else counted anew (and
+// kept for the next reader).
+db_sql::AwardCounts award_counts(const Model& m);
+
 // Lists that hold exactly `tabs`, for tests that need a model no database
 // would give.
 std::shared_ptr<const Lists> whole_lists(std::vector<PuzzleList> tabs);

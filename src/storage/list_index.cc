@@ -524,6 +524,7 @@ StateRow state_row(sqlite3_stmt* stmt) {
     row.more = key == kMoreKeys[1] ? 1 : 2;
   }
   row.more_rows = sqlite3_column_int64(stmt, 4);
+  if (sqlite3_column_type(stmt, 5) == SQLITE_INTEGER) row.award = static_cast<int8_t>(sqlite3_column_int(stmt, 5));
   return row;
 }
 

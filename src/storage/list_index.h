@@ -147,6 +147,7 @@ struct StateRow {
   bool listed = false;        // on the puzzles tab (no award, not hidden)
   uint8_t more = 0;           // on the more tab: 0 no, 1 "solved", 2 "hidden"
   int64_t more_rows = 0;      // rows the more tab's joins give it, 1 for a puzzle it lists
+  int8_t award = -1;          // 0, 1 or 2 as puzzle_states_award_count counts it; -1 for none
 };
 inline constexpr const char* kMoreKeys[] = {"", "solved", "hidden"};
 // Every progress row, by id.

@@ -82,6 +82,14 @@ int64_t puzzle_states_award_count(const DbSql& q, int64_t award) {
   return row ? (*row)[0].as_int() : 0;
 }
 
+AwardCounts puzzle_states_award_counts(const DbSql& q) {
+  auto row = db::step(*q.db,
+                      "SELECT ifnull(sum(award = 0), 0), ifnull(sum(award = 1), 0), ifnull(sum(award = 2), 0) "
+                      "FROM main.puzzle_states");
+  if (!row) return {};
+  return {(*row)[0].as_int(), (*row)[1].as_int(), (*row)[2].as_int()};
+}
+
 std::optional<db::Row> puzzle_state_hidden_state(const DbSql& q, int64_t puzzle_id) {
   return db::step(*q.db, "SELECT is_hidden, time_taken FROM main.puzzle_states WHERE puzzle_id = ?1",
                   {puzzle_id});
