@@ -32,6 +32,7 @@
 #include "qz/atrium.h"
 #include "qz/db.h"
 #include "qz/db_sql.h"
+#include "qz/env.h"
 
 namespace {
 
@@ -115,11 +116,10 @@ Library& library() {
     auto* l = new Library;
     l->dir = fs::temp_directory_path() / ("qz-atrium-bench-" + std::to_string(::getpid()));
     fs::create_directories(l->dir);
+    for (const char* name : qz::env::kVariables) ::unsetenv(name);
     ::setenv("QZ_APP", "quib", 1);
     ::setenv("QZ_LIB", l->dir.c_str(), 1);
     ::setenv("QZ_HOME", l->dir.c_str(), 1);
-    for (const char* name : {"QZ_APP_VARIANT", "QZ_STATE", "QZ_CATALOG", "QZ_LOCALE", "ANDROID_ROOT"})
-      ::unsetenv(name);
     write_catalog(l->dir / "db-quib-catalog.sqlite");
     write_details(l->dir / "db-quib-details.sqlite");
     l->db = qz::db::open((l->dir / "Database.sqlite").string());

@@ -6,8 +6,9 @@
 # qz::qzcore is the shared library when it was built (the C ABI only), else
 # the static archive; qz::qzcore_static is always the static archive, which
 # also carries the C++ API of the other headers. pkg-config finds the same
-# library as "qz". The generated build_settings.h holds secrets and is never
-# installed.
+# two as "qz" and "qz-static". The generated build_settings.h holds secrets
+# and is never installed. With QZ_INSTALL_RPATH the installed programs and
+# libraries carry a relative RPATH.
 include(CMakePackageConfigHelpers)
 
 set(qz_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/qz)
@@ -45,11 +46,14 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/qz-config-version.cmake
 install(FILES ${PROJECT_BINARY_DIR}/qz-config.cmake ${PROJECT_BINARY_DIR}/qz-config-version.cmake
   DESTINATION ${qz_cmake_dir})
 
-# pkg-config: -lqzcore is the shared library where there is one, and
-# --static adds what the archive needs; without a shared library -lqzcore is
-# the archive, which always needs them. The file names its prefix relative
-# to itself, so that it stays right wherever `cmake --install --prefix` puts
-# the tree.
+# pkg-config: in qz.pc, -lqzcore is the shared library where there is one,
+# and --static adds what the archive needs; without a shared library
+# -lqzcore is the archive, which always needs them. The linker takes a
+# shared library over an archive of the same name, so qz-static.pc names
+# the archive by its path: it links the archive and its dependencies
+# whether or not a shared library lies beside it. Both files name their
+# prefix relative to themselves, so that they stay right wherever
+# `cmake --install --prefix` puts the tree.
 file(RELATIVE_PATH qz_pc_prefix /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" qz_pc_prefix "${qz_pc_prefix}")
 if(APPLE)  # the C++ standard library of the compiler that built the archive
@@ -63,4 +67,33 @@ else()
   set(qz_pc_links "Requires: sqlite3 zlib\nLibs: -L\${libdir} -lqzcore ${qz_pc_cxx_library}")
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/qz.pc.in ${PROJECT_BINARY_DIR}/qz.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/qz.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+set(qz_archive_name ${CMAKE_STATIC_LIBRARY_PREFIX}qzcore${CMAKE_STATIC_LIBRARY_SUFFIX})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/qz-static.pc.in ${PROJECT_BINARY_DIR}/qz-static.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/qz.pc ${PROJECT_BINARY_DIR}/qz-static.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# QZ_INSTALL_RPATH, for an install to a private prefix: each installed
+# program and library finds the libraries of the prefix's lib directory
+# (relative to itself, so the tree may move) and those it was linked
+# against outside the system's directories (a SQLite of its own). Without
+# it, installed files carry no RPATH.
+if(QZ_INSTALL_RPATH)
+  if(APPLE)
+    set(qz_origin @loader_path)
+  else()
+    set(qz_origin $ORIGIN)
+  endif()
+  file(RELATIVE_PATH qz_bin_to_lib /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
+  foreach(target qzcore_shared qzjni qz)
+    if(NOT TARGET ${target})
+      continue()
+    endif()
+    get_target_property(qz_type ${target} TYPE)
+    if(qz_type STREQUAL "EXECUTABLE")
+      set(qz_rpath ${qz_origin}/${qz_bin_to_lib})
+    else()
+      set(qz_rpath ${qz_origin})
+    endif()
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "${qz_rpath}" INSTALL_RPATH_USE_LINK_PATH ON)
+  endforeach()
+endif()

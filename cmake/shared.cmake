@@ -30,7 +30,7 @@ if(APPLE)
     "LINKER:-exported_symbols_list,${CMAKE_CURRENT_LIST_DIR}/qzcore.exp")
 else()
   target_link_options(qzcore_shared PRIVATE "LINKER:--version-script=${CMAKE_CURRENT_LIST_DIR}/qzcore.map")
-  if(NOT QZ_SANITIZE)  # the sanitizer runtimes come with the executable
+  if(NOT qz_sanitized)  # the sanitizer runtimes come with the executable
     target_link_options(qzcore_shared PRIVATE "LINKER:--no-undefined")
   endif()
 endif()

@@ -27,13 +27,14 @@ std::string plain_cell(char mark, bool reason, bool conclusion) {
 
 }  // namespace
 
-Board::Board(Host& host, const Json& puzzle) : labels_(field(puzzle, "labels")) {
+Board::Board(Host& host, const Json& puzzle) : host_(host), labels_(field(puzzle, "labels")) {
   if (!labels_.is_array() || labels_.empty()) throw RoadError("puzzle has no labels: " + puzzle.dump());
   n_ = field(labels_[0], "subtitles").size();
   gps_ = host.call("dorv-board.groups-per-side", {title_count()}).get<size_t>();
   row_letters_ = texts(host.call("dorv-board.row-letters", {gps_}));
   column_letters_ = texts(host.call("dorv-board.column-letters", {gps_}));
-  for (const Json& row : host.call("dorv-board.cell-indices-for-rows", {gps_, n_}))
+  row_table_ = host.call("dorv-board.cell-indices-for-rows", {gps_, n_});
+  for (const Json& row : row_table_)
     rows_.push_back({field(row, "first").get<size_t>(), field(row, "count").get<size_t>()});
   size_t total = 0;
   for (const Row& r : rows_) total += r.count;
@@ -41,10 +42,9 @@ Board::Board(Host& host, const Json& puzzle) : labels_(field(puzzle, "labels")) 
 }
 
 std::pair<size_t, size_t> Board::row_column(size_t index) const {
-  for (size_t r = 0; r < rows_.size(); ++r)
-    if (index + 1 >= rows_[r].first && index + 1 < rows_[r].first + rows_[r].count)
-      return {r + 1, index + 2 - rows_[r].first};
-  throw RoadError("cell " + std::to_string(index) + " is not on the board");
+  Json found = host_.call("dorv-board.index->row-column", {row_table_, index + 1});
+  if (found.is_null()) throw RoadError("cell " + std::to_string(index) + " is not on the board");
+  return {found.at(0).get<size_t>(), found.at(1).get<size_t>()};
 }
 
 size_t Board::index_at(size_t row, size_t column) const {
@@ -113,6 +113,11 @@ void Board::draw(Out& out, const std::set<size_t>& reason, const std::set<size_t
     }
     out.line(line);
   }
+}
+
+bool marks_true(const Json& hint) {
+  if (auto mark = hint.find("mark"); mark != hint.end() && mark->is_boolean()) return mark->get<bool>();
+  return text_of(hint, "message").find("as TRUE") != std::string::npos;
 }
 
 }  // namespace qz::demo

@@ -1,7 +1,10 @@
 // The deduction board as the demo's puzzle engine holds and draws it.
 //
-// The geometry (groups per side, the letters of each side, the row table)
-// comes from the core's `dorv-board` operations; the labels from the puzzle
+// The geometry comes from the core's `dorv-board` operations: the groups
+// per side, the letters of each side and the row table once, and a cell's
+// board row and column from `index->row-column` each time the engine asks.
+// The cell at a board row and column is the row's first cell plus the
+// column, as the row table defines it. The labels come from the puzzle
 // record. The engine keeps the marks as a cell string ('X' FALSE, 'O' TRUE,
 // '_' empty, one character per cell in cell order), the form the smart-hint
 // solver takes. Marking a cell TRUE crosses out the rest of its row and
@@ -21,7 +24,8 @@ namespace qz::demo {
 
 class Board {
  public:
-  // Reads the geometry for the puzzle record's labels through `host`.
+  // Reads the geometry for the puzzle record's labels through `host`,
+  // which must outlive the board.
   Board(Host& host, const Json& puzzle);
 
   size_t title_count() const { return labels_.size(); }
@@ -47,7 +51,7 @@ class Board {
   };
   static constexpr size_t kNoCell = static_cast<size_t>(-1);
 
-  // Board row and column (1-based) of a 0-based cell.
+  // Board row and column (1-based) of a 0-based cell, from the core.
   std::pair<size_t, size_t> row_column(size_t index) const;
   // 0-based cell at a board row and column, or kNoCell when the row is shorter.
   size_t index_at(size_t row, size_t column) const;
@@ -55,13 +59,20 @@ class Board {
   const Json& label_of(const std::vector<std::string>& letters, size_t offset) const;
   std::string item_of(const std::vector<std::string>& letters, size_t offset) const;
 
+  Host& host_;
   Json labels_;
+  Json row_table_;  // as `cell-indices-for-rows` answers it
   size_t gps_ = 0;
   size_t n_ = 0;
   std::vector<std::string> row_letters_, column_letters_;
   std::vector<Row> rows_;
   std::string cells_;
 };
+
+// Whether a hint tells the engine to mark its conclusion TRUE (else FALSE):
+// the record's boolean `mark` when it has one, otherwise its message, which
+// says "as TRUE" for a TRUE hint alone.
+bool marks_true(const Json& hint);
 
 }  // namespace qz::demo
 

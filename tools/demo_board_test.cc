@@ -1,11 +1,13 @@
 // The demo engine's board: marking a pair TRUE crosses out exactly the
 // rest of its row and column inside its own block, pairs are named from
-// the labels, and the hint marks show in brackets or in colour.
+// the labels, the hint marks show in brackets or in colour, and a hint's
+// mark is read from its record or else from its message.
 
 #include "demo_board.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -60,7 +62,9 @@ TEST(DemoBoard, DrawsLabelsAndHintMarksPlainOrInColour) {
   Out plain_out(plain, false), colour_out(colour, true);
   board.draw(plain_out, {0}, {4});
   board.draw(colour_out, {0}, {4});
-  EXPECT_EQ(plain_out.lines(), 10);  // two header lines and eight board rows
+  // Two header lines and eight board rows.
+  const std::string drawn = plain.str();
+  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), '\n'), 10) << drawn;
   EXPECT_NE(plain.str().find("Category B      Category C"), std::string::npos) << plain.str();
   EXPECT_NE(plain.str().find("b1  b2  b3  b4  c1"), std::string::npos) << plain.str();
   EXPECT_NE(plain.str().find("Category A a1 (O)  X   X   X  [?]  .   .   ."), std::string::npos) << plain.str();
@@ -68,6 +72,24 @@ TEST(DemoBoard, DrawsLabelsAndHintMarksPlainOrInColour) {
   EXPECT_EQ(plain.str().find('\x1b'), std::string::npos);
   EXPECT_NE(colour.str().find("\x1b[42;30m O \x1b[0m"), std::string::npos) << colour.str();
   EXPECT_NE(colour.str().find("\x1b[43;30m ? \x1b[0m"), std::string::npos) << colour.str();
+}
+
+TEST(DemoBoard, AHintsMarkComesFromItsRecordOrElseItsMessage) {
+  const std::string to_true = "The green cells imply that you should mark the highlighted cell as TRUE.";
+  const std::string locked = "By locked triple: three values share three remaining options.";
+  struct Case {
+    Json hint;
+    bool want;
+  } cases[] = {
+      {{{"message", to_true}}, true},
+      {{{"message", locked}}, false},
+      {{{"message", to_true}, {"mark", false}}, false},
+      {{{"message", locked}, {"mark", true}}, true},
+      // A mark that is not a boolean is not read.
+      {{{"message", to_true}, {"mark", "false"}}, true},
+      {{{"reason", Json::array()}}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(marks_true(c.hint), c.want) << c.hint.dump();
 }
 
 }  // namespace

@@ -36,16 +36,8 @@ struct Options {
   bool raw = false;
 };
 
-// The roads, in the order they are walked; `home` is relative to the library.
-struct RoadEntry {
-  const char* title;
-  const char* app;
-  const char* edition;
-  const char* locale;
-  const char* home;
-  bool full;
-};
-constexpr RoadEntry kRoads[] = {
+// The roads, in the order they are walked.
+const Road kRoads[] = {
     {"quib: quotation puzzles (English)", "quib", "", "en", "home-quib", true},
     {"dorv: grid deduction, edition mirl (English)", "dorv", "mirl", "en", "home-dorv-mirl", true},
     {"quib: quotation puzzles (Spanish, the short road)", "quib", "", "es", "home-quib-es", false},
@@ -62,13 +54,13 @@ bool use_colour() {
 
 // The environment a host sets before its first call; anything that would
 // point the core elsewhere is cleared.
-void set_environment(const RoadEntry& road, const fs::path& lib) {
+void set_environment(const Road& road, const fs::path& lib) {
   for (const char* name : {"QZ_STATE", "QZ_CATALOG", "QZ_STORE", "QZ_REVIEW_THRESHOLD", "ANDROID_ROOT"})
     unsetenv(name);
-  setenv("QZ_APP", road.app, 1);
-  if (*road.edition != '\0') setenv("QZ_APP_VARIANT", road.edition, 1);
+  setenv("QZ_APP", road.app.c_str(), 1);
+  if (!road.edition.empty()) setenv("QZ_APP_VARIANT", road.edition.c_str(), 1);
   else unsetenv("QZ_APP_VARIANT");
-  setenv("QZ_LOCALE", road.locale, 1);
+  setenv("QZ_LOCALE", road.locale.c_str(), 1);
   setenv("QZ_LIB", lib.c_str(), 1);
   setenv("QZ_HOME", (lib / road.home).c_str(), 1);
   setenv("QZ_APP_VERSION", kAppVersion, 1);
@@ -76,11 +68,11 @@ void set_environment(const RoadEntry& road, const fs::path& lib) {
 
 // The `qz host` line that goes on from a road's kept state, in the
 // environment the road ran in, with the road's title as a shell comment.
-std::string host_line(const RoadEntry& road, const fs::path& lib) {
-  std::string line = std::string("QZ_APP=") + road.app;
-  if (*road.edition != '\0') line += std::string(" QZ_APP_VARIANT=") + road.edition;
-  line += std::string(" QZ_LOCALE=") + road.locale;
-  line += " QZ_LIB=" + lib.string() + " QZ_HOME=" + (lib / road.home).string();
+std::string host_line(const Road& road, const fs::path& lib) {
+  std::string line = "QZ_APP=" + road.app;
+  if (!road.edition.empty()) line += " QZ_APP_VARIANT=" + road.edition;
+  line += " QZ_LOCALE=" + road.locale;
+  line += " QZ_LIB=" + shell_word(lib.string()) + " QZ_HOME=" + shell_word((lib / road.home).string());
   return line + " qz host  # " + road.title;
 }
 
@@ -111,15 +103,15 @@ int run(const Options& options) {
   out.line(out.paint(demo::Ink::heading, "qz demo") +
            ": a terminal host over the core's JSON session draws each screen; (notes) say what it does.");
   int status = 0;
-  std::vector<const RoadEntry*> walked;  // whose state databases were written
+  std::vector<const Road*> walked;  // whose state databases were written
   try {
-    for (const RoadEntry& entry : kRoads) {
-      if (!options.app.empty() && options.app != entry.app) continue;
-      set_environment(entry, lib);
-      fresh_home(lib / entry.home);
-      walked.push_back(&entry);
+    for (const Road& road : kRoads) {
+      if (!options.app.empty() && options.app != road.app) continue;
+      set_environment(road, lib);
+      fresh_home(lib / road.home);
+      walked.push_back(&road);
       demo::Host host(raw);
-      demo::walk(out, host, Road{entry.title, entry.app, entry.edition, entry.locale, entry.full});
+      demo::walk(out, host, road);
     }
   } catch (const std::exception& e) {
     std::cout.flush();
@@ -129,7 +121,7 @@ int run(const Options& options) {
   out.line();
   if (!options.keep.empty()) {
     out.line("The sample library and the state databases stay in " + lib.string() + "; go on with, e.g.:");
-    for (const RoadEntry* entry : walked) out.line("  " + host_line(*entry, lib));
+    for (const Road* road : walked) out.line("  " + host_line(*road, lib));
   } else {
     fs::remove_all(lib, ec);
     out.line("The sample library was temporary; `qz demo --keep DIR` keeps it for `qz host`.");

@@ -1,5 +1,6 @@
 // The gameplay screen and the hint menu as the demo host draws them.
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -36,17 +37,23 @@ void show_dialog(Out& out, Host& host, const Json& gameplay, const Json& dialog,
 }  // namespace
 
 std::vector<std::string> wrap(const std::string& text, size_t width) {
+  width = std::max<size_t>(width, 1);
   std::vector<std::string> lines;
   std::istringstream words(text);
   std::string word, line;
+  auto flush = [&] {
+    if (!line.empty()) lines.push_back(line);
+    line.clear();
+  };
   while (words >> word) {
-    if (!line.empty() && line.size() + 1 + word.size() > width) {
-      lines.push_back(line);
-      line.clear();
+    if (!line.empty() && width_of(line) + 1 + width_of(word) > width) flush();
+    for (; width_of(word) > width; word.erase(0, head(word, width).size())) {
+      flush();
+      lines.push_back(head(word, width));
     }
     line += (line.empty() ? "" : " ") + word;
   }
-  if (!line.empty()) lines.push_back(line);
+  flush();
   return lines;
 }
 

@@ -45,8 +45,6 @@ class Host {
   // MODULE.FUNCTION with the model first and then the effect's arguments.
   void callback(const std::string& module, const Json& model, const Json& effect);
 
-  int requests() const { return next_id_ - 1; }
-
  private:
   Json send(const std::string& operation, Json args);
 

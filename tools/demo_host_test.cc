@@ -24,7 +24,6 @@ TEST(DemoHost, AnswersValuesAndStopsTheRoadOnAnUnaskedError) {
   }
   EXPECT_EQ(host.call_expecting_error("dorv-board.row-letters", {4}), "unsupported groups-per-side: 4");
   EXPECT_THROW(host.call_expecting_error("dorv-board.row-letters", {3}), RoadError);
-  EXPECT_EQ(host.requests(), 4);
   EXPECT_EQ(raw.str().substr(0, raw.str().find('\n', raw.str().find('\n') + 1) + 1),
             "> {\"id\":1,\"call\":\"dorv-board.row-letters\",\"args\":[2]}\n< {\"id\":1,\"ok\":[\"A\",\"C\"]}\n");
 }

@@ -1,15 +1,15 @@
 // The library screen of the demo host: what it reads and how it draws it.
 //
-// Library is the host's handle on the library screen model. It answers the
-// screen in the records of the host protocol (tab records, section records,
-// item records with their effects), so the drawing below does not care
-// where they come from. demo_library_model.cc is the one file that knows.
+// Library drives the library screen model (`atrium`) as a host does
+// (demo_library_model.cc): on_show() carries out the effects that on-show
+// queues, and read() reads every tab's records (tab, title bar, sections
+// and their items) afresh into a LibraryView. draw_library() draws a view
+// (demo_library_draw.cc) and calls nothing.
 
 #ifndef QZ_TOOLS_DEMO_LIBRARY_H_
 #define QZ_TOOLS_DEMO_LIBRARY_H_
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,11 +37,8 @@ struct LibraryView {
 
 class Library {
  public:
-  // The model over the database handle `db`; `host` must outlive it.
+  // Makes the model over the database handle `db`; `host` must outlive it.
   Library(Host& host, const Json& db);
-  ~Library();
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
 
   // The library comes into view: on-show, and every effect it queues
   // carried out.
@@ -58,8 +55,14 @@ class Library {
   std::optional<int64_t> next_puzzle_id(int64_t puzzle_id);
 
  private:
-  struct State;
-  std::unique_ptr<State> state_;
+  Json section(int64_t tab, int64_t index);
+  Json item(int64_t tab, int64_t section, int64_t index);
+  // Carries out one effect that on-show queued.
+  void carry_out(const Json& effect);
+
+  Host& host_;
+  Json model_;
+  int64_t selected_tab_ = 0;
 };
 
 // Draws both tabs: the tab bar, then each tab's sections.

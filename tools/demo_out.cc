@@ -37,7 +37,7 @@ std::string Out::paint_rgb(const Json& rgb, const std::string& text) const {
 }
 
 void Out::road(const std::string& title) {
-  if (lines_ > 0) line();
+  if (written_) line();
   line(paint(Ink::heading, "== " + title + " =="));
 }
 
@@ -48,7 +48,7 @@ void Out::step(int number, const std::string& title) {
 void Out::line(const std::string& text) {
   size_t end = text.find_last_not_of(' ');
   os_ << text.substr(0, end == std::string::npos ? 0 : end + 1) << '\n';
-  ++lines_;
+  written_ = true;
 }
 
 void Out::note(const std::string& text) { line(paint(Ink::quiet, "   (" + text + ")")); }

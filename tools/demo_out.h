@@ -1,8 +1,8 @@
 // The demo's drawing surface: plain lines on a stream, with ANSI colour
 // when the stream is a terminal and plain characters otherwise.
 //
-// Every screen drawer writes through one Out, which also counts the lines,
-// so the whole road can be kept to about a screenful per screen.
+// Every screen drawer writes through one Out. A line loses its trailing
+// blanks; a road's banner is set off from what came before by a blank line.
 
 #ifndef QZ_TOOLS_DEMO_OUT_H_
 #define QZ_TOOLS_DEMO_OUT_H_
@@ -47,12 +47,10 @@ class Out {
   // An error that the road asks for on purpose, marked as expected.
   void expected_error(const std::string& what, const std::string& message);
 
-  int lines() const { return lines_; }
-
  private:
   std::ostream& os_;
   bool colour_;
-  int lines_ = 0;
+  bool written_ = false;  // whether any line went out yet
 };
 
 // The width of `text` on a terminal: its UTF-8 code points.

@@ -12,9 +12,9 @@ constexpr const char* kAwardNames[] = {"solved", "no hints", "expert"};
 
 // The award the engine stores: no hints within the expert time is expert,
 // no hints is no-hints, anything else plain solved.
-int award_for(Host& host, const Json& db, const std::string& bridge, int64_t id, const Play& play) {
+int award_for(Bridge& bridge, int64_t id, const Play& play) {
   if (play.hints_taken > 0) return 0;
-  Json expert = host.call(bridge + ".expert-time", {db, id});
+  Json expert = bridge.call("expert-time", {id});
   return expert.is_number() && play.time_taken <= expert.get<double>() ? 2 : 1;
 }
 
@@ -61,45 +61,59 @@ Json start_app(Out& out, Host& host) {
 
 // Step 4: the engine stores the award through the bridge, the host shows
 // the congratulations screen. Answers its primary button.
-Json solve(Out& out, Host& host, Library& library, const Json& db, const std::string& bridge, int64_t id,
-           const Play& play) {
+Json solve(Out& out, Host& host, Library& library, Bridge& bridge, int64_t id, const Play& play) {
   std::vector<Json> badges_before = library.badges();
-  int award = award_for(host, db, bridge, id, play);
-  host.call(bridge + ".update-puzzle",
-            {db, id, "time-taken", play.time_taken, "hints-taken", play.hints_taken, "details", nullptr, "award", award});
-  if (!host.call(bridge + ".solved-puzzle?", {db, id}).get<bool>()) throw RoadError("the solved puzzle is not solved");
+  int award = award_for(bridge, id, play);
+  bridge.call("update-puzzle",
+              {id, "time-taken", play.time_taken, "hints-taken", play.hints_taken, "details", nullptr, "award", award});
+  if (!bridge.call("solved-puzzle?", {id}).get<bool>()) throw RoadError("the solved puzzle is not solved");
   out.note("the engine stores time, hints and award " + std::to_string(award) + " (" + kAwardNames[award] +
-           ") through " + bridge + ".update-puzzle");
-  Json button = draw_congrats(out, host, host.call("congrats.new", {db, id}));
+           ") through " + bridge.module() + ".update-puzzle");
+  Json button = draw_congrats(out, host, host.call("congrats.new", {bridge.db(), id}));
   out.line("   Badges: " + badge_line(out, badges_before) + "  ->  " + badge_line(out, library.badges()));
   return button;
 }
 
 // Step 5: "Play Next" leads to the puzzle the library names; the player
 // starts it, and a stale link shows the error a missing puzzle gives.
-void play_next(Out& out, Host& host, Library& library, const Json& db, const Json& gameplay, const Json& button,
-               bool quib, int64_t solved) {
-  const std::string bridge = quib ? "scaffold" : "scaffold-dorv";
+void play_next(Out& out, Host& host, Library& library, Bridge& bridge, const Json& gameplay, const Json& button,
+               const Road& road, int64_t solved) {
   std::optional<int64_t> next = touch_button(out, library, button, solved);
   if (!next) throw RoadError("no puzzle follows " + std::to_string(solved));
   host.call("gameplay.set-puzzle", {gameplay, *next});
-  if (!present_gameplay(out, host, gameplay, StorySwitch::leave) && !quib)
+  if (!present_gameplay(out, host, gameplay, StorySwitch::leave) && !road.quib())
     out.note("no story dialog this time: the player switched Show Automatically off");
-  host.call(bridge + ".update-puzzle", {db, *next, "time-taken", 42.0, "details", "[1]"});
+  bridge.call("update-puzzle", {*next, "time-taken", 42.0, "details", "[1]"});
   out.note("the player plays for 42 seconds, the engine stores the progress, and goes back");
-  std::string missing = quib ? host.call_expecting_error("db-sql.scaffold-quib-puzzle",
-                                                         {host.call("db-sql.new", {db}), 9999})
-                             : host.call_expecting_error("scaffold-dorv.puzzle", {db, 9999});
-  out.expected_error("a stale link opens puzzle 9999, which the catalog lacks", missing);
+  out.expected_error("a stale link opens puzzle 9999, which the catalog lacks", bridge.puzzle_error(9999));
 }
 
 }  // namespace
 
+Json Bridge::call(const std::string& operation, Json args) {
+  args.insert(args.begin(), db_);
+  return host_.call(module() + "." + operation, std::move(args));
+}
+
+std::pair<std::string, Json> Bridge::puzzle_request(int64_t puzzle_id) {
+  if (quib_) return {"db-sql.scaffold-quib-puzzle", {host_.call("db-sql.new", {db_}), puzzle_id}};
+  return {"scaffold-dorv.puzzle", {db_, puzzle_id}};
+}
+
+Json Bridge::puzzle(int64_t puzzle_id) {
+  auto [operation, args] = puzzle_request(puzzle_id);
+  return host_.call(operation, std::move(args));
+}
+
+std::string Bridge::puzzle_error(int64_t puzzle_id) {
+  auto [operation, args] = puzzle_request(puzzle_id);
+  return host_.call_expecting_error(operation, std::move(args));
+}
+
 void walk(Out& out, Host& host, const Road& road) {
-  const bool quib = road.app == "quib";
   out.road(road.title);
-  Json db = start_app(out, host);
-  Library library(host, db);
+  Bridge bridge(host, road, start_app(out, host));
+  Library library(host, bridge.db());
   library.on_show();
 
   out.step(1, "Library");
@@ -108,19 +122,20 @@ void walk(Out& out, Host& host, const Road& road) {
   int64_t id = touch_first_puzzle(out, view);
 
   out.step(2, "Open the puzzle");
-  Json gameplay = host.call("gameplay.new", {db, id});
-  present_gameplay(out, host, gameplay, quib ? StorySwitch::leave : StorySwitch::flip);
-  Json hint = host.call("hint.new", {db, id});
+  Json gameplay = host.call("gameplay.new", {bridge.db(), id});
+  present_gameplay(out, host, gameplay, road.quib() ? StorySwitch::leave : StorySwitch::flip);
+  Json hint = host.call("hint.new", {bridge.db(), id});
 
-  out.step(3, quib ? "Play: the quotation grid and the hint menu" : "Play: the board and its smart hints");
-  Play play = quib ? play_quib(out, host, db, gameplay, hint, id) : play_dorv(out, host, db, gameplay, hint, id);
+  out.step(3, road.quib() ? "Play: the quotation grid and the hint menu" : "Play: the board and its smart hints");
+  Play play = road.quib() ? play_quib(out, host, bridge, gameplay, hint, id)
+                          : play_dorv(out, host, bridge, gameplay, hint, id);
 
   out.step(4, "Solve it");
-  Json button = solve(out, host, library, db, quib ? "scaffold" : "scaffold-dorv", id, play);
+  Json button = solve(out, host, library, bridge, id, play);
   if (!road.full) return;
 
   out.step(5, "Play the next puzzle");
-  play_next(out, host, library, db, gameplay, button, quib, id);
+  play_next(out, host, library, bridge, gameplay, button, road, id);
 
   out.step(6, "Library again, after on-show");
   library.on_show();

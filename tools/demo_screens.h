@@ -37,8 +37,8 @@ Json draw_congrats(Out& out, Host& host, const Json& congrats);
 // A dialog record ("show-dialog" effect or no-board-hint dialog) in a box.
 void draw_dialog(Out& out, const std::string& title, const std::string& text, const std::string& controls);
 
-// Wraps `text` into lines of at most `width` bytes, at blanks (a line with
-// letters of more than one byte is narrower than `width` on screen).
+// Wraps `text` into lines of at most `width` code points (at least 1), at
+// blanks; a word longer than a line is broken into pieces of `width`.
 std::vector<std::string> wrap(const std::string& text, size_t width);
 
 }  // namespace qz::demo

@@ -56,15 +56,7 @@ void add_hint_command(CLI::App& app, int& status) {
   cmd->add_option("SUBTITLES", args->subtitles, "Number of items in each category")->required();
   cmd->add_option("CELLS", args->cells, "The board, one character per cell: X FALSE, O TRUE, any other empty")
       ->required();
-  cmd->callback([args, &status] {
-    try {
-      print_hint(*args);
-      status = 0;
-    } catch (const Error& e) {
-      std::cerr << "qz hint: " << e.what() << '\n';
-      status = 1;
-    }
-  });
+  cmd->callback([args, &status] { run_reporting_errors(status, "qz hint: ", [&] { print_hint(*args); }); });
 }
 
 }  // namespace qz::tools

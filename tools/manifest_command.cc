@@ -51,18 +51,6 @@ void print_diff(const manifest::Diff& diff) {
   std::cout.flush();
 }
 
-// Runs `action`; any error becomes status 1, its text on standard error.
-template <typename Action>
-void run(int& status, Action action) {
-  try {
-    action();
-    status = 0;
-  } catch (const Error& e) {
-    std::cerr << e.what() << '\n';
-    status = 1;
-  }
-}
-
 }  // namespace
 
 void add_manifest_command(CLI::App& app, int& status) {
@@ -74,12 +62,14 @@ void add_manifest_command(CLI::App& app, int& status) {
   diff->add_option("SHIPPED_FILE", *shipped, "The manifest that ships with the app")->required();
   // Read a piece at a time: a large library is compared without holding
   // either manifest whole.
-  diff->callback([shipped, &status] { run(status, [&] { print_diff(manifest::diff_file(*shipped)); }); });
+  diff->callback([shipped, &status] {
+    run_reporting_errors(status, "", [&] { print_diff(manifest::diff_file(*shipped)); });
+  });
 
   CLI::App* replace = cmd->add_subcommand("replace", "Make the shipped manifest the stored copy");
   replace->add_option("SHIPPED_FILE", *shipped, "The manifest that ships with the app")->required();
   replace->callback([shipped, &status] {
-    run(status, [&] { manifest::replace(manifest::make(read_file(*shipped))); });
+    run_reporting_errors(status, "", [&] { manifest::replace(manifest::make(read_file(*shipped))); });
   });
 }
 

@@ -3,9 +3,14 @@
 //   qz host                     JSON requests on stdin, responses on stdout
 //   qz hint TITLES SUBTITLES CELLS
 //   qz manifest diff|replace SHIPPED_FILE
-//   qz sample DIR               writes a small sample library
+//   qz sample DIR [--app A] [--edition E]
+//                               writes a small sample library, a home folder
+//                               and a host session per app and edition, and
+//                               prints the environment line of each
 //   qz demo [--app A] [--keep DIR] [--raw]
 //                               a terminal host that walks each app's screens
+//   qz studio [--port N] [--app A] [--edition E] [--keep DIR]
+//                               the apps in a browser, hosted by a page
 //   qz --version                the core's version, as qz_version() gives it
 
 #include <CLI/CLI.hpp>
@@ -23,6 +28,9 @@ int main(int argc, char** argv) {
   qz::tools::add_manifest_command(app, status);
   qz::tools::add_sample_command(app, status);
   qz::tools::add_demo_command(app, status);
+#ifdef QZ_STUDIO
+  qz::tools::add_studio_command(app, status);
+#endif
   CLI11_PARSE(app, argc, argv);
   return status;
 }

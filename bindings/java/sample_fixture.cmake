@@ -1,13 +1,13 @@
-# cmake -DQZ=qz -DDIR=DIR -P sample_fixture.cmake
+# cmake -DQZ=qz -DDIR=DIR [-DHOMES=NAME;...] -P sample_fixture.cmake
 #
-# A fresh sample library in DIR for the Java tests, whose homes
-# (DIR/home-TEST) start empty.
+# A fresh sample library in DIR for the tests that run over it, with an
+# empty home DIR/home-NAME for each NAME of HOMES.
 file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})
-execute_process(COMMAND ${QZ} sample ${DIR} RESULT_VARIABLE status)
+execute_process(COMMAND ${QZ} sample ${DIR} RESULT_VARIABLE status OUTPUT_QUIET)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "qz sample ${DIR} failed")
 endif()
-foreach(name java_road_quib_es java_road_quib_es_android java_road_dorv java_road_dorv_android java_session)
+foreach(name IN LISTS HOMES)
   file(MAKE_DIRECTORY ${DIR}/home-${name})
 endforeach()

@@ -1,15 +1,20 @@
-// app_profile: which app, edition, platform and language the core serves.
+// app_profile: which app, edition, platform, language and store the core
+// serves.
 //
 // The host sets these through the environment before its first call (see
 // qz/env.h). app_profile() reads them afresh at every call and caches
 // nothing, so code that needs the app asks for a profile where it decides,
-// and a test may change a variable between calls. Code compares the enums
-// below instead of the variables' texts.
+// and a test may change a variable between calls. Every layer makes its
+// app, edition and platform decisions here, comparing the enums below, and
+// takes the codes from here where it writes them into a name. Besides the
+// profile only the app tag of the database file names (env::app_tag())
+// reads QZ_APP and QZ_APP_VARIANT.
 //
-//   QZ_APP          quib | dorv            -> app
-//   QZ_APP_VARIANT  mirl | olst | test     -> edition
+//   QZ_APP          quib | dorv            -> app, app_code
+//   QZ_APP_VARIANT  mirl | olst | test     -> edition, edition_code
 //   ANDROID_ROOT    present on Android     -> platform
 //   QZ_LOCALE       en | es | ...          -> language
+//   QZ_STORE        apple | google | ...   -> store
 
 #ifndef QZ_APP_PROFILE_H_
 #define QZ_APP_PROFILE_H_
@@ -32,6 +37,13 @@ struct AppProfile {
   Edition edition = Edition::none;
   Platform platform = Platform::apple;
   std::optional<std::string> language;  // QZ_LOCALE as given
+  // The texts as given, for the names made of them (file names, store link
+  // codes, the app table's keys); nullopt when the variable is absent.
+  std::optional<std::string> app_code;      // QZ_APP
+  std::optional<std::string> edition_code;  // QZ_APP_VARIANT
+  // The store that links point into: QZ_STORE as given, else the
+  // platform's own ("google" on Android, "apple" otherwise).
+  std::string store = "apple";
   // The edition whose engine offers the smart-hint solver (dorv, mirl).
   bool has_smart_hints = false;
 

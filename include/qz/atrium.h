@@ -59,6 +59,9 @@ struct PuzzleSection {
 };
 using PuzzleList = std::vector<PuzzleSection>;
 
+// A section as hosts read it: {key, ids}.
+Record to_record(const PuzzleSection& section);
+
 // The list pushed over a tab (layer 2): always a "puzzles" section, named by
 // its position among the tab's puzzle sections and the key it had when it
 // was pushed.

@@ -89,6 +89,9 @@ struct PuzzleLocation {
   int64_t item_index = 0;
 };
 std::optional<PuzzleLocation> puzzle_location(const Model& m, int64_t puzzle_id);
+// A location as hosts read it: {tab, section-offset, section-index,
+// item-index}.
+Record to_record(const PuzzleLocation& at);
 
 // Moves the puzzle by running `step` (its database change) and queues the
 // updates that show the move, then checks the pushed layers of the tabs it

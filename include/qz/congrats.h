@@ -60,8 +60,9 @@ std::shared_ptr<Model> make(std::shared_ptr<db::Database> db, std::optional<int6
 void set_puzzle(Model& m, int64_t puzzle_id, const Value& marker = Value());
 bool puzzle_set(const Model& m);
 
-int64_t random_seed(const Model& m);
-void set_random_seed(Model& m, int64_t seed);
+// The seed that chooses the cheer: with a seed, stores it and returns
+// nothing; without, returns the seed.
+std::optional<int64_t> random_seed(Model& m, std::optional<int64_t> seed = std::nullopt);
 
 // 2; and a record of `items`, the row count of the section (2 and 6). Any
 // other section raises "section out of range: N".

@@ -1,12 +1,20 @@
 // db: the only code that talks to SQLite.
 //
+//   auto db = qz::db::open(path);
+//   std::optional<qz::db::Row> row = qz::db::step(*db, "SELECT value FROM settings WHERE key = ?1", {"zen"});
+//   qz::db::Rows rows = qz::db::steps(*db, "SELECT puzzle_id FROM puzzle_states");
+//   while (std::optional<qz::db::Row> r = rows.next()) use((*r)[0]);
+//   qz::db::write_transaction(*db, [&] { qz::db::step(*db, "DELETE FROM settings WHERE key = ?1", {"zen"}); });
+//
 // A Database wraps one open connection and a cache of prepared statements
 // keyed by their exact SQL text; every distinct text is prepared once per
-// database and reused with new bindings, and never evicted. step() runs a
-// statement and returns its first row; steps() iterates over all rows.
-// SQLite failures raise qz::Error with SQLite's message and extended result
-// code: "MESSAGE [SQLite CODE]" when stepping, "MESSAGE [SQLite CODE]:\nSQL"
-// when preparing.
+// connection and reused with new bindings. step() runs a statement and
+// returns its first row; steps() iterates over all rows. SQLite failures
+// raise qz::Error with the code kStorage, SQLite's message and extended
+// result code: "MESSAGE [SQLite CODE]" when stepping, "MESSAGE [SQLite
+// CODE]:\nSQL" when preparing; the error's field "sqlite" holds the code, and
+// "path" the file concerned when the failure is the file's (it cannot be
+// opened, read or written, is read-only, damaged or not a database).
 //
 // Values bind and read as qz::Value: absent is NULL, a boolean binds as the
 // integer 1 or 0, integers, reals and texts as themselves. NULL columns read
@@ -19,23 +27,31 @@
 // share the file (an app and its widget): a statement waits for their lock
 // up to kBusyTimeoutMilliseconds, and write_transaction() keeps a read and
 // the write that depends on it together.
+//
+// Storage that fails and recovers: a state file that can only be opened
+// read-only serves reads, and each later write tries to open it for writing
+// again; a state file replaced or deleted under the connection (a restore
+// from backup) is noticed at the first use in each RequestScope and when a
+// write meets it, and the path is opened again. Either way the connection
+// is a new one, so nothing the caller kept from the old one (a running Rows)
+// stays valid.
 
 #ifndef QZ_DB_H_
 #define QZ_DB_H_
 
 #include <cstdint>
-#include <map>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "qz/value.h"
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace qz::db {
 
@@ -44,10 +60,9 @@ using Row = std::vector<Value>;
 class Database;
 
 namespace detail {
-struct CachedStatement {
-  sqlite3_stmt* stmt = nullptr;
-  bool iterating = false;  // a Rows over it is still running
-};
+struct State;
+struct Statement;
+struct Access;
 }  // namespace detail
 
 // Rows: the iterator that steps() returns. Each next() yields one row until
@@ -67,14 +82,17 @@ class Rows {
   std::vector<Row> all();
 
  private:
-  friend Rows start_rows(Database& db, detail::CachedStatement& statement);
-  Rows(Database* db, detail::CachedStatement* statement);
+  friend struct detail::Access;
+  Rows(Database* db, detail::Statement* statement, int pending);
+  Rows(Database* db, std::exception_ptr error);
   void finish();
   bool alive() const;
 
   Database* db_;
-  detail::CachedStatement* statement_;
+  detail::Statement* statement_;
   uint64_t generation_;
+  int pending_;               // the outcome of a step already taken and not yet handed out
+  std::exception_ptr error_;  // the failure of that step, raised by the next next()
 };
 
 class Database {
@@ -83,32 +101,21 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  bool is_open() const { return sqlite_ != nullptr; }
+  bool is_open() const;
   // True from open() until the first statement runs through step/steps.
-  bool pristine() const { return pristine_; }
-  // The query layer's setup flag (atrium-db-sql-initialized).
-  bool db_sql_initialized = false;
-  // Number of statements in the cache.
-  size_t cached_statements() const { return statements_.size(); }
-  // The connection, for code that needs SQLite's own API (nullptr once freed).
-  sqlite3* connection() const { return sqlite_; }
+  bool pristine() const;
+  // The connection, for code that needs SQLite's own API (nullptr once
+  // freed). It changes when the file is opened again (see above); what is
+  // set on it directly, or by statements of the caller's own (an ATTACH, a
+  // PRAGMA), does not carry over: only open()'s settings and the query
+  // layer's setup are made again.
+  sqlite3* connection() const;
 
  private:
-  friend class Rows;
-  friend uint64_t write_count(const Database& db);
-  friend uint64_t generation(const Database& db);
-  friend void note_reattached(Database& db);
-  friend void count_write(Database& db, sqlite3_stmt* stmt);
-  friend std::shared_ptr<Database> open(const std::string& path);
-  friend std::optional<bool> free(Database& db);
-  friend detail::CachedStatement& lookup(Database& db, std::string_view sql);
-  Database() = default;
+  friend struct detail::Access;
+  Database();
 
-  sqlite3* sqlite_ = nullptr;
-  bool pristine_ = true;
-  uint64_t generation_ = 0;  // grows at free() and at a re-attach; ends every Rows
-  uint64_t write_count_ = 0;  // statements run that may write
-  std::map<std::string, detail::CachedStatement, std::less<>> statements_;
+  std::unique_ptr<detail::State> state_;
 };
 
 // How long a statement waits for another connection's lock before it fails
@@ -120,8 +127,12 @@ inline constexpr int kBusyTimeoutMilliseconds = 5000;
 // database); URI filenames stay enabled for the databases that the query
 // layer attaches. Sets extended result codes, the busy timeout above, the
 // rollback journal (journal_mode DELETE, the format of every stored file),
-// synchronous EXTRA and foreign keys. Throws qz::Error with SQLite's message
-// when the file cannot be opened, and for a path that holds a NUL byte.
+// synchronous EXTRA and foreign keys. A file that opens only for reading
+// (read-only file or folder, or a failure of the first try) is opened once
+// more, and if it is still read-only it serves reads while each write
+// answers SQLite's read-only error. Throws qz::Error with SQLite's message,
+// the code kStorage and the path when the file cannot be opened, and for a
+// path that holds a NUL byte.
 std::shared_ptr<Database> open(const std::string& path);
 
 // Runs one statement with positional arguments (?1, ?2 ...) and returns its
@@ -131,7 +142,8 @@ std::optional<Row> step(Database& db, std::string_view sql, const List& args = {
 // takes the record's field of that name; a missing field binds NULL.
 std::optional<Row> step(Database& db, std::string_view sql, const Record& named);
 
-// Runs one statement and returns an iterator over its rows. Using the same
+// Runs one statement and returns an iterator over its rows. Preparing and
+// binding fail here, a step of the statement at the next(). Using the same
 // SQL text again while the iteration runs raises "statement already in use: SQL".
 Rows steps(Database& db, std::string_view sql, const List& args = {});
 // The same, binding by name as step() does.
@@ -140,22 +152,6 @@ Rows steps(Database& db, std::string_view sql, const Record& named);
 // Finalises every cached statement and closes the connection. Returns true,
 // or nullopt when the connection was already closed.
 std::optional<bool> free(Database& db);
-
-// The number of statements run through this database object that may write
-// (every statement that SQLite does not call read-only), the puzzle
-// bridge's included. Other connections' writes do not count; data_version()
-// sees those.
-uint64_t write_count(const Database& db);
-// PRAGMA data_version of main: changes when another connection (another
-// process, or another database object on the same file) commits a change,
-// never for this connection's own commits.
-int64_t data_version(Database& db);
-// Changes when the connection is closed or reopened, or the library files
-// are attached again: whatever a caller keeps about the connection (such as
-// what it read from the attached files) is stale once it changes.
-uint64_t generation(const Database& db);
-// Marks a re-attach of the library files: advances the generation.
-void note_reattached(Database& db);
 
 // A listing of `table` in schema `db_name` ("main" by default): the column
 // names joined by ", ", then one line per row in rowid order; nullopt when
@@ -166,14 +162,30 @@ std::optional<std::string> dump(Database& db, std::string_view table,
 // The SQL-quoted identifier: "name" with inner quotes doubled.
 std::string quote_identifier(std::string_view name);
 
+// RequestScope: one request of a host (the session opens one around each
+// call), or one user action of an embedder that calls the core directly.
+// At the first use of each database within the outermost scope, the
+// database checks that its path still names the file it has open, and opens
+// the path again when the file was replaced or deleted (a restore from
+// backup); the path being gone fails that use with SQLite's "unable to open
+// database file". Outside any scope only a write notices a replaced file.
+// Scopes nest (only the outermost counts) and belong to their thread.
+class RequestScope {
+ public:
+  RequestScope();
+  ~RequestScope();
+  RequestScope(const RequestScope&) = delete;
+  RequestScope& operator=(const RequestScope&) = delete;
+};
+
 namespace detail {
-// The steps of write_transaction(). begin_write() returns whether it opened a
-// savepoint inside a transaction that was already open (nested) rather than a
-// transaction of its own. rollback_write() never throws: it runs while an
-// exception is on its way out.
-bool begin_write(Database& db);
-void commit_write(Database& db, bool nested);
-void rollback_write(Database& db, bool nested) noexcept;
+// The body of a write transaction, called through a plain function pointer
+// so that the transaction's logic stays out of this header.
+struct Body {
+  void (*call)(void* context);
+  void* context;
+};
+void run_write_transaction(Database& db, Body body);
 }  // namespace detail
 
 // Runs fn inside a write transaction: BEGIN IMMEDIATE ... COMMIT when no transaction is open,
@@ -184,22 +196,21 @@ void rollback_write(Database& db, bool nested) noexcept;
 // followed by a write inside fn sees no change made by another connection in
 // between; a connection that holds the lock makes this one wait (the busy
 // timeout of open()) rather than fail. A COMMIT that fails rolls back too and
-// raises its error, so nothing is left half-open.
+// raises its error, so nothing is left half-open. When the outermost
+// transaction finds that the state file was replaced under it, it rolls
+// back, opens the path again and runs fn once more from the start, so fn
+// must do nothing outside the database that cannot be done twice.
 template <typename F>
 auto write_transaction(Database& db, F&& fn) -> decltype(fn()) {
-  bool nested = detail::begin_write(db);
-  try {
-    if constexpr (std::is_void_v<decltype(fn())>) {
-      fn();
-      detail::commit_write(db, nested);
-    } else {
-      decltype(fn()) result = fn();
-      detail::commit_write(db, nested);
-      return result;
-    }
-  } catch (...) {
-    detail::rollback_write(db, nested);
-    throw;
+  using Result = decltype(fn());
+  if constexpr (std::is_void_v<Result>) {
+    auto body = [&fn] { fn(); };
+    detail::run_write_transaction(db, {[](void* c) { (*static_cast<decltype(body)*>(c))(); }, &body});
+  } else {
+    std::optional<Result> result;
+    auto body = [&fn, &result] { result.emplace(fn()); };
+    detail::run_write_transaction(db, {[](void* c) { (*static_cast<decltype(body)*>(c))(); }, &body});
+    return std::move(*result);
   }
 }
 

@@ -7,14 +7,18 @@
 // the catalog. The setup flag lives on the Database, so it runs once per
 // database object however many DbSql are made; a failed setup leaves the flag
 // unset and runs again, from the start, on the next open().
+//
+// On a state file that can only be read, the setup makes no change that it
+// can leave for later: the award re-checks wait for the next setup on a
+// connection that can write (a migration that is needed still fails with
+// SQLite's read-only error). When the database object opens its file again
+// (see db.h), the setup runs again on the new connection at its next use.
 
 #ifndef QZ_DB_SQL_H_
 #define QZ_DB_SQL_H_
 
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "qz/db.h"
@@ -40,31 +44,6 @@ DbSql open(std::shared_ptr<db::Database> db);
 // key (removing a missing key is no error).
 Value settings_get(const DbSql& q, std::string_view key);
 void settings_set(const DbSql& q, std::string_view key, const Value& value);
-
-// The setup steps, each safe to run again (it skips what is done). open()
-// runs them in this order; they are public for tests and tools.
-void attach_catalog(const DbSql& q);
-void attach_details(const DbSql& q);
-void puzzle_states_create(const DbSql& q);
-void settings_create(const DbSql& q, std::string_view schema = "main");
-
-// Attaches the catalog and details files again (DETACH, then ATTACH), for a
-// library file replaced on disk while the connection has the old one open.
-// Runs only outside any transaction, and raises "cannot re-attach the
-// library inside a transaction" otherwise; advances db::generation().
-void reattach_library(const DbSql& q);
-
-namespace detail {
-// attach_details with the given secret instead of the build's. An error
-// names the file without the secret.
-void attach_details(const DbSql& q, std::string_view secret_param, std::string_view secret);
-}  // namespace detail
-
-// The read-only URI of a database file: "file:", the percent-encoded path,
-// "?mode=ro", and "&PARAM=SECRET" when a secret is given. Whatever the path
-// holds (quotes, "?", "#", "%"), it names only that file.
-std::string read_only_uri(std::string_view path, std::string_view secret_param = {},
-                          std::string_view secret = {});
 
 }  // namespace qz::db_sql
 

@@ -1,5 +1,12 @@
 // protocol: every record that crosses between a screen model and its host.
 //
+//   using namespace qz::protocol;
+//   Record header = section::header({.title = "Difficulty 1",
+//                                    .effects = {effect::callback("push-layer", {0, "puzzles", 0})}});
+//   Record s = section::make({.kind = "puzzles", .items = 12, .header = header});
+//   m.pending_effects.enqueue(effect::show_tab(0));  // the host then drains the queue:
+//   for (Value e = m.pending_effects.dequeue(); !e.is_absent(); e = m.pending_effects.dequeue()) ...
+//
 // Screen models answer the host with plain records and ask it to act through
 // effects: records whose "kind" names an action. This header is the one
 // definition of each record kind: every builder below makes exactly the

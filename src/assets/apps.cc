@@ -2,17 +2,17 @@
 //
 // app() looks a row up in the app table (app_table.h) and works out only the
 // fields asked for: a key computes one field, no key computes every field
-// and keeps those that have a value. The store is QZ_STORE, or the
-// platform's own store when that is absent (env::store()). A link's source
-// code is the running app's QZ_APP followed by its QZ_APP_VARIANT, whatever
-// app the link points to.
+// and keeps those that have a value. The store and the running app come
+// from the app profile: the store is QZ_STORE, or the platform's own store
+// when that is absent. A link's source code is the running app's QZ_APP
+// followed by its QZ_APP_VARIANT, whatever app the link points to.
 
 #include <string>
 
 #include "assets/app_table.h"
 #include "assets/store_links.h"
+#include "qz/app_profile.h"
 #include "qz/assets.h"
-#include "qz/env.h"
 
 namespace qz::assets {
 namespace {
@@ -21,6 +21,7 @@ namespace {
 struct Described {
   const detail::AppRow* row;  // nullptr: no such app in the table
   std::string store;
+  std::string source;  // the running app's code and edition code
 };
 
 std::optional<std::string> shown(const detail::AppRow& row, const std::string& value) {
@@ -36,7 +37,7 @@ std::optional<std::string> store_id(const Described& d) {
 }
 
 detail::LinkParts link_parts(const Described& d) {
-  return {store_id(d), env::app() + env::app_variant().value_or("")};
+  return {store_id(d), d.source};
 }
 
 Value title(const Described& d) {
@@ -75,9 +76,11 @@ constexpr Field kFields[] = {
 
 Value app(std::optional<std::string> app_code, std::optional<std::string> edition,
           std::optional<std::string> key) {
-  std::string code = app_code ? *app_code : env::app();
-  if (!edition) edition = env::app_variant();
-  const Described d{detail::app_table().find(code, edition), env::store()};
+  AppProfile running = app_profile();
+  std::string code = app_code ? *app_code : running.app_code.value_or("");
+  if (!edition) edition = running.edition_code;
+  const Described d{detail::app_table().find(code, edition), running.store,
+                    running.app_code.value_or("") + running.edition_code.value_or("")};
   if (key) {
     for (const Field& f : kFields)
       if (f.name == *key) return f.compute(d);
@@ -89,7 +92,8 @@ Value app(std::optional<std::string> app_code, std::optional<std::string> editio
 }
 
 std::vector<OtherGame> other_games() {
-  const auto* games = detail::app_table().find_other_games(env::app(), env::app_variant());
+  AppProfile running = app_profile();
+  const auto* games = detail::app_table().find_other_games(running.app_code.value_or(""), running.edition_code);
   return games ? *games : std::vector<OtherGame>();
 }
 

@@ -31,7 +31,7 @@ constexpr Entry kSpanish[] = {
     {"System", "Sistema"},
     {"Light", "Ligero"},
     {"Dark", "Oscuro"},
-    {"Hidden", "Rompecabezas"},
+    {"Hidden", "Ocultos"},
     {"Edit", "Editar"},
     {"Hide", "Ocultar"},
     {"Library", "Biblioteca"},

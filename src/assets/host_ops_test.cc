@@ -3,7 +3,7 @@
 #include <string>
 
 #include "assets/app_table.h"
-#include "assets/env_fixture.h"
+#include "assets/testing/env_fixture.h"
 #include "host/session.h"
 #include "qz/assets.h"
 #include "qz/build_settings.h"

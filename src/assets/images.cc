@@ -1,13 +1,13 @@
 // icon, color, artwork and artwork_shorthand: the core's picture names
 // turned into the platform's resource names.
 //
-// All four are lookups in constant tables; the platform is Android when
-// ANDROID_ROOT is present and Apple otherwise, read at each call.
+// All four are lookups in constant tables; the platform and the app come
+// from the app profile, read at each call.
 
 #include <string>
 
+#include "qz/app_profile.h"
 #include "qz/assets.h"
-#include "qz/env.h"
 #include "qz/error.h"
 
 namespace qz::assets {
@@ -54,9 +54,6 @@ constexpr Badge kBadges[] = {
     {"pennant-star", "pennant-star-2-rewards-flag-star-pennant-MODIFIED"},
 };
 
-// The app kind whose artwork names are converted on Android.
-constexpr std::string_view kConvertedArtworkApp = "dorv";
-
 std::string android_name(std::string_view words) {
   std::string out(words);
   for (char& c : out) {
@@ -71,7 +68,7 @@ std::string android_name(std::string_view words) {
 std::optional<std::string> icon(std::string_view concept_name) {
   for (const Icon& i : kIcons) {
     if (i.concept_name != concept_name) continue;
-    if (env::is_android()) return "baseline_" + std::string(i.android) + "_24";
+    if (app_profile().is_android()) return "baseline_" + std::string(i.android) + "_24";
     return std::string(i.apple);
   }
   return std::nullopt;
@@ -84,7 +81,9 @@ std::optional<int64_t> color(std::string_view name) {
 }
 
 std::string artwork(std::string_view name) {
-  if (env::app() != kConvertedArtworkApp || !env::is_android()) return std::string(name);
+  // Only the grid app's artwork names are converted, and only on Android.
+  AppProfile profile = app_profile();
+  if (!profile.is_dorv() || !profile.is_android()) return std::string(name);
   std::string out = "artwork_" + std::string(name);
   for (char& c : out)
     if (c == '-') c = '_';
@@ -94,7 +93,7 @@ std::string artwork(std::string_view name) {
 std::string artwork_shorthand(std::string_view shorthand) {
   for (const Badge& b : kBadges) {
     if (b.shorthand != shorthand) continue;
-    return env::is_android() ? android_name(b.words) : std::string(b.words);
+    return app_profile().is_android() ? android_name(b.words) : std::string(b.words);
   }
   throw Error("unknown artwork: " + std::string(shorthand));
 }

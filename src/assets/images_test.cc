@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "assets/env_fixture.h"
+#include "assets/testing/env_fixture.h"
 #include "qz/assets.h"
 #include "qz/error.h"
 

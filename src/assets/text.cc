@@ -1,21 +1,18 @@
 // text: translation, plural ending and style of the core's shown texts.
 //
 // text() checks its arguments as values, then runs translate, pluralize and
-// stylize in that order, each on the result of the one before. QZ_APP and
-// QZ_LOCALE are read at each call.
+// stylize in that order, each on the result of the one before. The app and
+// the language come from the app profile, read at each call.
 
 #include <string>
 
 #include "assets/dictionary.h"
+#include "qz/app_profile.h"
 #include "qz/assets.h"
-#include "qz/env.h"
 #include "qz/error.h"
 
 namespace qz::assets {
 namespace {
-
-// The app kind whose texts are never translated.
-constexpr std::string_view kUntranslatedApp = "dorv";
 
 // Lower and upper case of the letters outside a to z that "upper" turns to
 // capitals in Spanish, as UTF-8.
@@ -31,7 +28,7 @@ std::string upper(std::string_view in) {
   std::string out(in);
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (env::locale() != "es") return out;
+  if (app_profile().language != "es") return out;
   for (const CasePair& pair : kSpanishCapitals) {
     for (size_t at = out.find(pair.lower); at != std::string::npos;
          at = out.find(pair.lower, at + pair.upper.size()))
@@ -43,10 +40,10 @@ std::string upper(std::string_view in) {
 }  // namespace
 
 std::string translate(std::string_view term) {
-  if (env::app() == kUntranslatedApp) return std::string(term);
-  std::optional<std::string> language = env::locale();
-  if (!language) return std::string(term);
-  std::optional<std::string_view> entry = detail::lookup(*language, term);
+  // The grid app's texts are never translated.
+  AppProfile profile = app_profile();
+  if (profile.is_dorv() || !profile.language) return std::string(term);
+  std::optional<std::string_view> entry = detail::lookup(*profile.language, term);
   return std::string(entry ? *entry : term);
 }
 
@@ -74,10 +71,10 @@ std::string text(const Value& term, const Value& count, const Value& style) {
 }
 
 std::string app_guide_file() {
-  std::optional<std::string> app = env::get("QZ_APP");
-  if (!app) throw Error("app-guide-file: QZ_APP is not set");
-  std::string out = "guide-" + *app;
-  if (std::optional<std::string> edition = env::app_variant()) out += "-" + *edition;
+  AppProfile profile = app_profile();
+  if (!profile.app_code) throw Error("app-guide-file: QZ_APP is not set");
+  std::string out = "guide-" + *profile.app_code;
+  if (profile.edition_code) out += "-" + *profile.edition_code;
   return out + text(".html");
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "assets/env_fixture.h"
+#include "assets/testing/env_fixture.h"
 #include "qz/assets.h"
 #include "qz/error.h"
 
@@ -31,7 +31,7 @@ TEST_F(TextTest, TranslatesPluralizesAndStyles) {
       {"quib", "en", "Puzzle", 1.5, {}, "Puzzles"},
       {"quib", "es", "Select All", {}, {}, "Select All"},  // no entry
       {"quib", "es", "puzzle", {}, {}, "puzzle"},          // lookup is exact
-      {"quib", "es", "Hidden", {}, {}, "Rompecabezas"},
+      {"quib", "es", "Hidden", {}, {}, "Ocultos"},  // the section of hidden puzzles
       {"quib", "fr", "Guide", {}, {}, "Guide"},
       {"quib", nullptr, "Guide", {}, {}, "Guide"},
       {"quib", "es", "Guide", {}, {}, "Guía"},

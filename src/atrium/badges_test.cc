@@ -1,7 +1,7 @@
 // The badges section: how many badges by award, their values with printf's
 // rounding of exact halves, zen mode, and the Spanish titles.
 
-#include "atrium/atrium_test_util.h"
+#include "atrium/testing/atrium_test_util.h"
 #include "qz/assets.h"
 
 namespace qz::atrium {

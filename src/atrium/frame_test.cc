@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "atrium/atrium_test_util.h"
+#include "atrium/testing/atrium_test_util.h"
 #include "qz/clock.h"
 
 namespace qz::atrium {

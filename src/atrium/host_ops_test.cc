@@ -4,7 +4,7 @@
 // records' effects carried out by the simulated host; the boundary's own
 // errors for missing and malformed arguments.
 
-#include "atrium/atrium_test_util.h"
+#include "atrium/testing/atrium_test_util.h"
 #include "host/session.h"
 
 namespace qz::atrium {
@@ -178,6 +178,22 @@ TEST_F(HostOpsTest, BoundaryErrors) {
       {R"({"call":"atrium.difficulty-text","args":["145"]})", R"({"ok":"Challenging 4×5"})"},
       {R"({"call":"atrium.count-tabs","args":[{"handle":1}]})",
        R"({"error":"atrium.count-tabs: argument model: handle 1 is a database, not the kind this operation takes"})"},
+      // A tab that the model checks is checked after the arguments that
+      // follow it are read; the model is checked even where it is not used.
+      {R"({"call":"atrium.first-section-index","args":[{"handle":2},"x",5]})",
+       R"({"error":"atrium.first-section-index: argument kind must be text, got integer"})"},
+      {R"({"call":"atrium.first-section-index","args":[{"handle":2},"x","badges"]})",
+       R"({"error":"tab not number: text"})"},
+      {R"({"call":"atrium.first-section-index","args":[{"handle":2},1,"about"]})", R"({"ok":0})"},
+      {R"({"call":"atrium.describe-puzzle-section-key","args":[{"handle":2},9]})",
+       R"({"error":"atrium.describe-puzzle-section-key: missing argument key"})"},
+      {R"({"call":"atrium.reload-puzzles","args":[{"handle":2},9]})", R"({"error":"tab too large: 9"})"},
+      {R"({"call":"atrium.reload-puzzles","args":[{"handle":2}]})", R"({"ok":null})"},
+      {R"({"call":"atrium.tab->string","args":[{"handle":1},0]})",
+       R"({"error":"atrium.tab->string: argument model: handle 1 is a database, not the kind this operation takes"})"},
+      {R"({"call":"atrium.string->tab","args":[{"handle":2},"more"]})", R"({"ok":1})"},
+      {R"({"call":"atrium.fetch-puzzles","args":[{"handle":2},1]})", R"({"ok":[]})"},
+      {R"({"call":"atrium.puzzle-location","args":[{"handle":2},-5]})", R"({"ok":null})"},
   };
   for (const Case& c : cases) EXPECT_EQ(answer(*session, c.request), c.response) << c.request;
 }

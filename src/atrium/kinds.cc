@@ -42,7 +42,8 @@ constexpr Kind kKinds[] = {
     {"promotions", {none, one}, promotions_section, promotion_item},
 };
 
-// The number of sections of the kind on the tab (0 or 1).
+// The number of sections of the kind on the tab: one per puzzle section of
+// the tab's list for "puzzles", 0 or 1 for every other kind.
 int64_t sections_of(const Kind& k, const Model& m, int64_t tab) { return k.count[static_cast<size_t>(tab)](m); }
 
 const Kind* find_kind(std::string_view name) {

@@ -17,13 +17,14 @@
 
 #include <algorithm>
 #include <map>
-#include <mutex>
 #include <utility>
 
 #include "atrium/detail.h"
 #include "qz/db_sql_states.h"
-#include "qz/env.h"
+#include "qz/app_profile.h"
 #include "qz/error.h"
+#include "storage/db_internal.h"
+#include "storage/db_sql_internal.h"
 #include "storage/list_sql.h"
 #include "storage/read_transaction.h"
 
@@ -428,34 +429,18 @@ struct CountsAt {
   db_sql::AwardCounts counts;
 };
 
-// What the models over each database last read: their lists, for the next
-// model, and the award counts.
+// What the models over a database last read: their lists, for the next
+// model, and the award counts. Kept on the database object.
 struct ReadOfDatabase {
   std::weak_ptr<const Lists> lists;
   std::optional<CountsAt> counts;
 };
-struct Latest {
-  std::mutex mu;
-  std::map<std::weak_ptr<db::Database>, ReadOfDatabase, std::owner_less<>> by_db;
-};
 
-Latest& latest() {
-  static Latest* l = new Latest;
-  return *l;
-}
+ReadOfDatabase& last_read(db::Database& db) { return db::detail::kept<ReadOfDatabase>(db, "atrium-lists"); }
 
-std::shared_ptr<const Lists> latest_of(const std::shared_ptr<db::Database>& db) {
-  Latest& l = latest();
-  std::lock_guard<std::mutex> lock(l.mu);
-  auto it = l.by_db.find(db);
-  return it == l.by_db.end() ? nullptr : it->second.lists.lock();
-}
+std::shared_ptr<const Lists> latest_of(db::Database& db) { return last_read(db).lists.lock(); }
 
-void keep_counts(const std::shared_ptr<db::Database>& db, const CountsAt& counts) {
-  Latest& l = latest();
-  std::lock_guard<std::mutex> lock(l.mu);
-  l.by_db[db].counts = counts;
-}
+void keep_counts(db::Database& db, const CountsAt& counts) { last_read(db).counts = counts; }
 
 db_sql::AwardCounts counts_of(const std::vector<StateRow>& rows) {
   db_sql::AwardCounts c;
@@ -471,7 +456,7 @@ db_sql::AwardCounts counts_of(const std::vector<StateRow>& rows) {
 // that nothing is read from a file the path no longer names.
 void follow_library_files(const Model& m) {
   if (derived::has_moved(*m.db_sql.db, "catalog") || derived::has_moved(*m.db_sql.db, "details"))
-    db_sql::reattach_library(m.db_sql);
+    db_sql::detail::reattach_library(m.db_sql);
 }
 
 ReadPoint point_now(db::Database& db) {
@@ -492,7 +477,7 @@ list_index::Spec puzzles_spec(const Model& m) {
     std::optional<std::string> lang = language(m);
     return {p == "by-publisher" ? Query::quib_by_publisher : Query::quib_by_difficulty, Value(lang ? *lang : "%")};
   }
-  if (!is_dorv()) throw Error("invalid app: " + env::app());
+  if (!is_dorv()) throw Error("invalid app: " + app_profile().app_code.value_or(""));
   std::optional<std::string_view> key = unlimited_key();
   return {p == "unlimited" ? Query::dorv_unlimited : Query::dorv_library, key ? Value(*key) : Value()};
 }
@@ -504,12 +489,12 @@ ReadPoint read_point(const Model& m) {
 
 std::shared_ptr<const Lists> refresh(const Model& m, std::optional<int64_t> only, bool force) {
   const int64_t tabs = count_tabs(m);
-  if (!is_quib() && !is_dorv()) throw Error("invalid app: " + env::app());
+  if (!is_quib() && !is_dorv()) throw Error("invalid app: " + app_profile().app_code.value_or(""));
   const list_index::Spec spec = puzzles_spec(m);
   follow_library_files(m);
   auto next = std::make_shared<Lists>(m.lists ? *m.lists : Lists{});
   next->tabs.resize(pos(tabs));
-  const std::shared_ptr<const Lists> shared = force ? nullptr : latest_of(m.db_sql.db);
+  const std::shared_ptr<const Lists> shared = force ? nullptr : latest_of(*m.db_sql.db);
   std::optional<std::vector<StateRow>> rows;
   db_sql::detail::ReadTransaction transaction(*m.db_sql.db);
   const ReadPoint now = point_now(*m.db_sql.db);
@@ -523,26 +508,20 @@ std::shared_ptr<const Lists> refresh(const Model& m, std::optional<int64_t> only
     }
     slot = read_tab(m, t, spec, now, rows);
   }
-  if (rows) keep_counts(m.db_sql.db, {now.generation, now.data_version, now.writes, counts_of(*rows)});
+  if (rows) keep_counts(*m.db_sql.db, {now.generation, now.data_version, now.writes, counts_of(*rows)});
   return next;
 }
 
 db_sql::AwardCounts award_counts(const Model& m) {
   db::Database& db = *m.db_sql.db;
   const CountsAt now{db::generation(db), db::data_version(db), db::write_count(db), {}};
-  {
-    Latest& l = latest();
-    std::lock_guard<std::mutex> lock(l.mu);
-    auto it = l.by_db.find(m.db_sql.db);
-    if (it != l.by_db.end() && it->second.counts) {
-      const CountsAt& kept = *it->second.counts;
-      if (kept.generation == now.generation && kept.data_version == now.data_version && kept.writes == now.writes)
-        return kept.counts;
-    }
+  if (const std::optional<CountsAt>& kept = last_read(db).counts) {
+    if (kept->generation == now.generation && kept->data_version == now.data_version && kept->writes == now.writes)
+      return kept->counts;
   }
   CountsAt counted = now;
   counted.counts = db_sql::puzzle_states_award_counts(m.db_sql);
-  keep_counts(m.db_sql.db, counted);
+  keep_counts(db, counted);
   return counted.counts;
 }
 
@@ -594,10 +573,7 @@ std::shared_ptr<const Lists> whole_lists(std::vector<PuzzleList> tabs) {
 const TabList& tab_list(const Model& m, int64_t tab) { return *m.lists->tabs[pos(tab)]; }
 
 void adopt(Model& m, std::shared_ptr<const Lists> lists) {
-  Latest& l = latest();
-  std::lock_guard<std::mutex> lock(l.mu);
-  std::erase_if(l.by_db, [](const auto& entry) { return entry.first.expired(); });
-  l.by_db[m.db_sql.db].lists = lists;
+  last_read(*m.db_sql.db).lists = lists;
   m.lists = std::move(lists);
 }
 

@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -71,6 +72,10 @@ struct WalkRun {
   int64_t first_id;     // ids start here
   bool odd_catalog;     // holds what the index cannot express
 };
+
+void PrintTo(const WalkRun& r, std::ostream* out) {
+  *out << r.app << (r.edition ? "-" + *r.edition : "") << " seed " << r.seed << ", about " << r.puzzles << " puzzles";
+}
 
 // One walk over one random library.
 class Walk {

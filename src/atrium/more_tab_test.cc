@@ -1,7 +1,7 @@
 // The more tab: the about section with and without a version, the language
 // toggles' states and the values they store, the other games.
 
-#include "atrium/atrium_test_util.h"
+#include "atrium/testing/atrium_test_util.h"
 #include "qz/assets.h"
 #include "qz/build_settings.h"
 

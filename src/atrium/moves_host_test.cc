@@ -1,7 +1,7 @@
 // Selection, a bulk action and a single move as a host sends them: JSON
 // requests through a session and the exact JSON answers, errors included.
 
-#include "atrium/atrium_test_util.h"
+#include "atrium/testing/atrium_test_util.h"
 #include "host/session.h"
 
 namespace qz::atrium {

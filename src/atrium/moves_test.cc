@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "atrium/atrium_test_util.h"
 #include "atrium/lists.h"
+#include "atrium/testing/atrium_test_util.h"
 #include "qz/atrium_moves.h"
 #include "qz/db_sql_states.h"
 

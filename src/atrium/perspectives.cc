@@ -10,8 +10,8 @@
 #include <string>
 
 #include "atrium/detail.h"
+#include "qz/app_profile.h"
 #include "qz/assets.h"
-#include "qz/env.h"
 #include "qz/error.h"
 
 namespace qz::atrium {
@@ -73,7 +73,7 @@ void toggle_perspective(Model& m) {
   // throw: it is recreated instead, as a move does. The batch is not
   // animated, so nothing shows the difference.
   const bool recreate =
-      !env::is_android() && (selected_tab(m) != kPuzzlesTab || m.pushed_layers.contains(kPuzzlesTab));
+      !app_profile().is_android() && (selected_tab(m) != kPuzzlesTab || m.pushed_layers.contains(kPuzzlesTab));
   int64_t index = *first + 1;
   auto sections_after = [&m, index] { return count_sections(m, kPuzzlesTab, 1) - index; };
   int64_t old_count = sections_after();

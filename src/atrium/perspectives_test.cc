@@ -1,7 +1,7 @@
 // Perspectives: defaults, the legacy setting, repairing a value of the other
 // app kind, the switch's radio item and the batch that toggling queues.
 
-#include "atrium/atrium_test_util.h"
+#include "atrium/testing/atrium_test_util.h"
 
 namespace qz::atrium {
 namespace {

@@ -14,9 +14,9 @@
 
 #include "atrium/detail.h"
 #include "atrium/lists.h"
+#include "qz/app_profile.h"
 #include "qz/db_sql_catalog.h"
 #include "qz/db_sql_states.h"
-#include "qz/env.h"
 #include "qz/error.h"
 
 namespace qz::atrium {
@@ -36,7 +36,7 @@ PuzzleList group(db::Rows rows) {
 }  // namespace
 
 PuzzleList fetch_puzzles(const Model& m, int64_t tab) {
-  if (!detail::is_quib() && !detail::is_dorv()) throw Error("invalid app: " + env::app());
+  if (!detail::is_quib() && !detail::is_dorv()) throw Error("invalid app: " + app_profile().app_code.value_or(""));
   std::string name = tab_to_string(tab);
   if (name == "puzzles") {
     const list_index::Spec spec = detail::puzzles_spec(m);

@@ -2,7 +2,7 @@
 // and headers, every field of a puzzle item by tab, perspective, award and
 // zen mode, and the difficulty texts.
 
-#include "atrium/atrium_test_util.h"
+#include "atrium/testing/atrium_test_util.h"
 #include "qz/assets.h"
 #include "qz/build_settings.h"
 
@@ -170,6 +170,7 @@ TEST_F(PuzzleSectionsTest, ProgressAwardsAndZen) {
   EXPECT_EQ(section_at(1, 1, 2, {"header", "title"}), Value("Hidden"));
   EXPECT_EQ(section_at(1, 1, 1, {"header", "trailer"}), Value());
   ScopedEnv spanish("QZ_LOCALE", "es");
+  EXPECT_EQ(section_at(1, 1, 2, {"header", "title"}), Value("Ocultos"));
   EXPECT_EQ(item_at(0, 1, 2, 0, {"status"}), Value("EMPEZADO"));
   EXPECT_EQ(item_at(1, 1, 1, 2, {"result"}), Value("Experto"));
 }

@@ -9,6 +9,7 @@
 #include "qz/error.h"
 #include "qz/scaffold.h"
 #include "qz/scaffold_dorv.h"
+#include "storage/db_internal.h"
 #include "testing/fixture.h"
 
 namespace qz::scaffold {
@@ -137,9 +138,9 @@ TEST(ProgressBridge, ListsAndTests) {
 TEST(ProgressBridge, FirstCallRunsTheSetup) {
   Library lib("dorv", "olst");
   auto db = lib.db();
-  EXPECT_FALSE(db->db_sql_initialized);
+  EXPECT_FALSE(db::detail::db_sql_initialized(*db));
   EXPECT_FALSE(scaffold_dorv::puzzle_state_exists(db, 1));
-  EXPECT_TRUE(db->db_sql_initialized);
+  EXPECT_TRUE(db::detail::db_sql_initialized(*db));
 }
 
 TEST(ProgressBridge, ZenEnabledWhateverTheValue) {

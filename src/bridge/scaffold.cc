@@ -4,8 +4,8 @@
 
 #include "qz/scaffold.h"
 
+#include "qz/app_profile.h"
 #include "qz/db_sql_catalog.h"
-#include "qz/env.h"
 
 namespace qz::scaffold {
 
@@ -49,6 +49,6 @@ Value expert_time(const DatabasePtr& db, int64_t puzzle_id) {
   return db_sql::puzzle_expert_time(db_sql::open(db), puzzle_id);
 }
 
-bool has_smart_hints() { return env::app() == "dorv" && env::app_variant() == "mirl"; }
+bool has_smart_hints() { return app_profile().has_smart_hints; }
 
 }  // namespace qz::scaffold

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "qz/app_profile.h"
 #include "qz/assets.h"
 #include "qz/dorv_board.h"
-#include "qz/env.h"
 #include "qz/error.h"
 
 namespace qz::scaffold_dorv {
@@ -48,6 +48,7 @@ Record puzzle(const DatabasePtr& db, int64_t puzzle_id) {
   return out;
 }
 
-bool has_smart_hints() { return env::app_variant() == "mirl"; }
+// The module runs in the grid app only, so the edition alone decides.
+bool has_smart_hints() { return app_profile().edition == Edition::mirl; }
 
 }  // namespace qz::scaffold_dorv

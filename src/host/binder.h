@@ -6,12 +6,25 @@
 //
 // registers the operation "theme.set" that reads its arguments by the
 // parameter types of theme::set, in order, calls it and answers its result.
-// Give one name per parameter, in order: the names appear in the boundary's
+// Give one name per argument, in order: the names appear in the boundary's
 // error texts ("theme.set: argument variant must be text, got integer",
 // "theme.set: missing argument model"), so use the names the host guide
-// shows. A plain operation is one line; write an adapter (an Operation over
-// Args, registry.h) only where the host's arguments do not map onto the
-// parameters one to one (db.step binding by name, board bands).
+// shows.
+//
+// Where the host sends a parameter in another form than its C++ type, bind
+// the function through its forms:
+//
+//   r.bind("atrium.select-tab", given<&atrium::select_tab>, "model", "tab");
+//   r.bind("assets.text", read_as<&assets::text, Given, const Value&, const Value&>,
+//          "term", "count", "style");
+//
+// given<&f> is f with every `const Value&` parameter read as Given (the
+// argument as the host sent it, required), for functions that check their
+// values themselves. read_as<&f, Forms...> reads one form after another and
+// hands f what each form gives: most forms one parameter of the same type,
+// Given its value, Ignored<T> nothing (an argument checked and dropped), and
+// a form of several arguments several parameters (the board's size, gps and
+// n, in ops_board.cc).
 //
 // An overloaded function or one that needs a small twist can be bound as a
 // lambda with explicit parameter types (not auto):
@@ -21,6 +34,23 @@
 //
 // bound(function, names...) makes the same Operation without adding it, for
 // tables of operations registered in a loop (r.add(name, bound(...))).
+//
+// WHEN TO WRITE AN ADAPTER
+//
+// An adapter is an Operation written by hand over Args (registry.h). Write
+// one only where binding cannot keep the boundary's answers, and write the
+// reason beside it. There are three:
+//   - a check across arguments: one argument read against another, or the
+//     number and kinds of the arguments deciding how they are read (db.step
+//     binding by name or by position, a band checked against its board,
+//     block options read against n);
+//   - a check out of argument order: an argument checked before one that
+//     comes earlier (encode-offset's letters before its numbers, db.dump's
+//     schema before its table);
+//   - an operation that needs the session itself (session.free and db.free
+//     close a handle) or answers its own handle (gameplay.set-puzzle).
+// read_arg<T>(args, i, name) reads one argument as the binder would, for
+// adapters.
 //
 // Document every operation you register in docs/host-protocol.md, under its
 // module's "### `MODULE`" heading as `name(arguments)`; guide_test.cc fails
@@ -39,6 +69,7 @@
 //   Given                      the argument as given, of any kind; a missing
 //                              one raises "missing argument" (a tab, a layer,
 //                              a puzzle id that the model checks itself)
+//   Ignored<T>                 read as T, then not passed on (read_as only)
 //   std::span<const Value>     the arguments from here on (a key-path tail);
 //                              must be the last parameter
 //   std::span<const T>         one argument read as std::vector<T> (T not Value)
@@ -47,8 +78,12 @@
 //                              "handle N is not open", "handle N is a KIND,
 //                              not the kind this operation takes"
 // Missing required arguments raise "OP: missing argument NAME". Arguments
-// are read left to right, so the first bad one is the one reported. Extra
-// arguments are ignored.
+// are read left to right, so the first bad one is the one reported; then,
+// in read_as, the forms give their parameters left to right, and a form may
+// check there what today's answers check after the later arguments are read
+// (a tab, a cell index). Extra arguments are ignored. Argument errors carry
+// the code bad-argument with the fields "argument" and "value"; handles
+// that are not open the code not-open.
 //
 // Results, by return type:
 //   void                       null
@@ -77,8 +112,8 @@
 // kinds of the core's own objects are below). Sessions keep the object alive
 // while its handle is open and while anything else holds it.
 //
-// Other argument types can be taught to the binder by specialising
-// ArgReader<T> (see the primary template below for the two members), other
+// Other argument types and forms are taught to the binder by specialising
+// ArgReader<T> (see the primary template below for its members), other
 // result types by specialising ResultWriter<T> with
 // `static Value write(const T&)`, in the ops file that needs them.
 
@@ -130,11 +165,25 @@ struct Given {
   const Value& value;
 };
 
+// An argument read as T, with every check of T, and then not passed on: a
+// handle that the operation takes first but the function does not need.
+template <typename T>
+struct Ignored {};
+
 template <typename T>
 concept HandleType = requires { HandleKind<T>::name; };
 
 // How one parameter type is read from the arguments. read() returns what is
 // kept for the call (Stored); pass() hands it to the function.
+//
+// A reader may also have
+//   static constexpr size_t width = N;   // it reads N arguments, not one;
+//                                        // read() then takes a
+//                                        // std::span<const std::string_view, N>
+//                                        // of their names
+//   static auto parts(const Stored&);    // read_as: the std::tuple of the
+//                                        // function's parameters that the form
+//                                        // gives (default: pass() alone)
 template <typename T>
 struct ArgReader {
   static_assert(HandleType<T>, "the binder cannot read this parameter type; write an adapter");
@@ -210,6 +259,15 @@ struct ArgReader<Given> {
   using Stored = std::reference_wrapper<const Value>;
   static Stored read(Args& a, size_t i, std::string_view name) { return std::cref(a.required(i, name)); }
   static Given pass(const Stored& s) { return Given{s.get()}; }
+  static std::tuple<const Value&> parts(const Stored& s) { return {s.get()}; }
+};
+
+template <typename T>
+struct ArgReader<Ignored<T>> {
+  using Stored = typename ArgReader<T>::Stored;
+  static Stored read(Args& a, size_t i, std::string_view name) { return ArgReader<T>::read(a, i, name); }
+  static Ignored<T> pass(const Stored&) { return {}; }
+  static std::tuple<> parts(const Stored&) { return {}; }
 };
 
 template <>
@@ -318,12 +376,60 @@ struct Signature<R (C::*)(Ps...) const> : Signature<R (*)(Ps...)> {};
 template <typename P>
 using Reader = ArgReader<std::remove_cvref_t<P>>;
 
-template <typename F, typename R, typename... Ps, size_t... Is>
-Answer call(const F& f, Args& a, const std::array<std::string_view, sizeof...(Ps)>& names,
-           std::type_identity<R (*)(Ps...)>, std::index_sequence<Is...>) {
-  // Braced initialisation reads the arguments strictly left to right.
-  std::tuple<typename Reader<Ps>::Stored...> stored{Reader<Ps>::read(a, Is, names[Is])...};
+// The number of arguments that a reader reads.
+template <typename R>
+constexpr size_t width() {
+  if constexpr (requires { R::width; }) {
+    return R::width;
+  } else {
+    return 1;
+  }
+}
+
+template <typename... Rs>
+constexpr size_t arguments() {
+  return (width<Rs>() + ... + 0);
+}
+
+// The position of each reader's first argument.
+template <typename... Rs>
+constexpr std::array<size_t, sizeof...(Rs)> positions() {
+  std::array<size_t, sizeof...(Rs)> at{};
+  size_t next = 0, k = 0;
+  ((at[k++] = next, next += width<Rs>()), ...);
+  (void)next;
+  (void)k;
+  return at;
+}
+
+// What reader R keeps of the arguments from position i on.
+template <typename R, size_t N>
+typename R::Stored read_at(Args& a, size_t i, const std::array<std::string_view, N>& names) {
+  if constexpr (width<R>() == 1) {
+    return R::read(a, i, names[i]);
+  } else {
+    return R::read(a, i, std::span<const std::string_view, width<R>()>(names.data() + i, width<R>()));
+  }
+}
+
+// The function's parameters that a form gives, as a tuple.
+template <typename R>
+auto parts_of(const typename R::Stored& s) {
+  if constexpr (requires { R::parts(s); }) {
+    return R::parts(s);
+  } else {
+    return std::tuple<decltype(R::pass(s))>(R::pass(s));
+  }
+}
+
+template <typename F, typename R, typename... Ps, size_t N, size_t... Is>
+Answer call(const F& f, Args& a, const std::array<std::string_view, N>& names, std::type_identity<R (*)(Ps...)>,
+            std::index_sequence<Is...>) {
+  constexpr std::array<size_t, sizeof...(Ps)> at = positions<Reader<Ps>...>();
+  (void)at;
   (void)names;
+  // Braced initialisation reads the arguments strictly left to right.
+  std::tuple<typename Reader<Ps>::Stored...> stored{read_at<Reader<Ps>>(a, at[Is], names)...};
   if constexpr (std::is_void_v<R>) {
     f(Reader<Ps>::pass(std::get<Is>(stored))...);
     return Value();
@@ -338,21 +444,95 @@ template <typename R, typename... Ps>
 struct Pointer<R, std::tuple<Ps...>> {
   using type = R (*)(Ps...);
   static constexpr size_t arity = sizeof...(Ps);
+  static constexpr size_t arguments = bind_detail::arguments<Reader<Ps>...>();
+};
+
+// read_as<f, Forms...>, as a type.
+template <auto f, typename... Forms>
+struct ReadAs {};
+
+template <auto f, typename... Forms, size_t N, size_t... Is>
+Answer call_as(Args& a, const std::array<std::string_view, N>& names, std::index_sequence<Is...>) {
+  constexpr std::array<size_t, sizeof...(Forms)> at = positions<Reader<Forms>...>();
+  (void)at;
+  (void)names;
+  std::tuple<typename Reader<Forms>::Stored...> stored{read_at<Reader<Forms>>(a, at[Is], names)...};
+  // Braced again, so that the forms give their parameters (and make their
+  // late checks) left to right too.
+  std::tuple<decltype(parts_of<Reader<Forms>>(std::get<Is>(stored)))...> parts{
+      parts_of<Reader<Forms>>(std::get<Is>(stored))...};
+  auto params = std::apply([](auto&... p) { return std::tuple_cat(std::move(p)...); }, parts);
+  if constexpr (std::is_void_v<decltype(std::apply(f, params))>) {
+    std::apply(f, params);
+    return Value();
+  } else {
+    return to_answer(a.session(), std::apply(f, params));
+  }
+}
+
+// The form in which given<&f> reads a parameter of type P.
+template <typename P>
+struct GivenForm {
+  using type = P;
+};
+template <>
+struct GivenForm<const Value&> {
+  using type = Given;
+};
+
+template <auto f, typename = decltype(f)>
+struct GivenOf;
+template <auto f, typename R, typename... Ps>
+struct GivenOf<f, R (*)(Ps...)> {
+  using type = ReadAs<f, typename GivenForm<Ps>::type...>;
 };
 
 }  // namespace bind_detail
+
+// f with its parameters read as Forms..., one form after another (see the
+// comment at the top).
+template <auto f, typename... Forms>
+inline constexpr bind_detail::ReadAs<f, Forms...> read_as{};
+
+// f with every `const Value&` parameter read as Given.
+template <auto f>
+inline constexpr typename bind_detail::GivenOf<f>::type given{};
 
 // The operation that reads `function`'s parameters by type under `names`.
 template <typename F, typename... Names>
 Operation bound(F function, Names... names) {
   using Sig = bind_detail::Signature<std::decay_t<F>>;
   using P = bind_detail::Pointer<typename Sig::Result, typename Sig::Params>;
-  static_assert(P::arity == sizeof...(Names), "give one argument name per parameter");
+  static_assert(P::arguments == sizeof...(Names), "give one name per argument");
   std::array<std::string_view, sizeof...(Names)> n{std::string_view(names)...};
   return [function, n](Args& a) -> Answer {
     return bind_detail::call(function, a, n, std::type_identity<typename P::type>{},
                              std::make_index_sequence<P::arity>{});
   };
+}
+
+// The operation that reads f's parameters as Forms... under `names`.
+template <auto f, typename... Forms, typename... Names>
+Operation bound(bind_detail::ReadAs<f, Forms...>, Names... names) {
+  static_assert(bind_detail::arguments<bind_detail::Reader<Forms>...>() == sizeof...(Names),
+                "give one name per argument");
+  std::array<std::string_view, sizeof...(Names)> n{std::string_view(names)...};
+  return [n](Args& a) -> Answer {
+    return bind_detail::call_as<f, Forms...>(a, n, std::index_sequence_for<Forms...>{});
+  };
+}
+
+// What the binder keeps of one argument (or of the arguments from i on, for
+// a reader of several), read as for a parameter of type T: for adapters.
+template <typename T, typename... Names>
+typename ArgReader<T>::Stored read_arg(Args& a, size_t i, Names... names) {
+  static_assert(bind_detail::width<ArgReader<T>>() == sizeof...(Names), "give one name per argument");
+  if constexpr (sizeof...(Names) == 1) {
+    return ArgReader<T>::read(a, i, names...);
+  } else {
+    const std::array<std::string_view, sizeof...(Names)> n{std::string_view(names)...};
+    return ArgReader<T>::read(a, i, std::span<const std::string_view, sizeof...(Names)>(n));
+  }
 }
 
 template <typename F, typename... Names>

@@ -66,12 +66,13 @@ std::vector<std::string> answers(const Group& setup, const Group& group, const s
 }
 
 void check_corpus(const char* app, std::optional<std::string> edition, const std::string& tag) {
+  // An Apple host in English, with nothing else set but the library's own
+  // variables.
+  testing::ScopedEnvironment env;
+  env.unset_all();
+  env.set("QZ_LOCALE", "en");
   testing::Library lib(app, edition);
   lib.load_sample();
-  testing::ScopedEnvironment env;
-  env.set("QZ_LOCALE", "en");
-  env.set("ANDROID_ROOT", std::nullopt);
-  env.set("QZ_STORE", std::nullopt);
   std::vector<Group> requests = read_groups(testing::testdata_path("host/boundary-requests.jsonl"));
   ASSERT_FALSE(requests.empty());
   ASSERT_EQ(requests[0].name, "set-up");

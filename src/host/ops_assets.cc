@@ -15,7 +15,7 @@ namespace qz::host {
 void register_assets_ops(Registry& r) {
   using namespace assets;
   // text checks its own arguments; the boundary only requires the term.
-  r.add("assets.text", [](Args& a) -> Value { return text(a.required(0, "term"), a.at(1), a.at(2)); });
+  r.bind("assets.text", read_as<&text, Given, const Value&, const Value&>, "term", "count", "style");
   r.bind("assets.translate", translate, "term");
   r.bind("assets.pluralize", pluralize, "text", "count");
   r.bind("assets.stylize", stylize, "text", "style");

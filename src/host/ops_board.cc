@@ -6,12 +6,16 @@
 // and are rebuilt over their board's own row table when they come back. The
 // building blocks that take operations as arguments (per-band, all-x?,
 // elim-result, check-locked-tuple) stay inside the core.
+//
+// The board's arguments have forms of their own, below: the board's size
+// (gps and n, read together), the board (its size and its own row table),
+// letters, item and cell coordinates, cell indices and cells.
 
 #include <limits>
 
 #include "board/board_values.h"
-#include "host/json.h"
 #include "host/binder.h"
+#include "host/json.h"
 #include "qz/dorv_board.h"
 #include "qz/dorv_board_hints.h"
 #include "qz/error.h"
@@ -34,7 +38,11 @@ struct ArgReader<TitleCount> {
   using Stored = TitleCount;
   static Stored read(Args& a, size_t i, std::string_view name) {
     const Value& v = a.required(i, name);
-    if (!v.is_int()) throw Error("invalid title count: " + to_json(v).dump());
+    if (!v.is_int()) {
+      Error e("invalid title count: " + to_json(v).dump());
+      Args::blame(e, name, v);
+      throw e;
+    }
     return {v.as_int()};
   }
   static Stored pass(Stored s) { return s; }
@@ -45,7 +53,15 @@ struct ArgReader<TitleCount> {
 template <typename T, T (*Parse)(const Value&, std::string_view)>
 struct Parsed {
   using Stored = T;
-  static Stored read(Args& a, size_t i, std::string_view name) { return Parse(a.required(i, name), a.prefix(name)); }
+  static Stored read(Args& a, size_t i, std::string_view name) {
+    const Value& v = a.required(i, name);
+    try {
+      return Parse(v, a.prefix(name));
+    } catch (Error& e) {
+      Args::blame(e, name, v);
+      throw;
+    }
+  }
   static const Stored& pass(const Stored& s) { return s; }
 };
 
@@ -56,9 +72,120 @@ struct ArgReader<board::ColumnTable> : Parsed<board::ColumnTable, board::detail:
 template <>
 struct ArgReader<board::CellCoordinate> : Parsed<board::CellCoordinate, board::detail::cell_from> {};
 template <>
+struct ArgReader<board::ItemCoordinate> : Parsed<board::ItemCoordinate, board::detail::item_from> {};
+template <>
 struct ArgReader<std::vector<int64_t>> : Parsed<std::vector<int64_t>, board::detail::integers_from> {};
 template <>
 struct ArgReader<BandKey> : Parsed<BandKey, board::detail::band_from> {};
+
+// A list of one-letter texts; the function gets them as one string_view.
+struct Letters {
+  std::string text;
+};
+
+template <>
+struct ArgReader<Letters> {
+  using Stored = std::string;
+  static Stored read(Args& a, size_t i, std::string_view name) {
+    return Parsed<std::string, board::detail::letters_from>::read(a, i, name);
+  }
+  static Letters pass(const Stored& s) { return {s}; }
+  static std::tuple<std::string_view> parts(const Stored& s) { return {s}; }
+};
+
+// A board's cells: a cell text or a list of "X", "O", "_".
+template <>
+struct ArgReader<hints::Cells> {
+  using Stored = std::string;
+  static Stored read(Args& a, size_t i, std::string_view name) {
+    return Parsed<std::string, board::detail::cells_from>::read(a, i, name);
+  }
+  static hints::Cells pass(const Stored& s) { return hints::Cells(s); }
+};
+
+// The board's size for the building blocks, which take gps and n as plain
+// ints: two arguments, both integers; then gps must have letters and n be
+// at most kMaxItems items (below 1 means no cells, and reads as 0).
+struct BoardSize {
+  int gps = 0;
+  int n = 0;
+};
+
+template <>
+struct ArgReader<BoardSize> {
+  static constexpr size_t width = 2;
+  using Stored = BoardSize;
+  static Stored read(Args& a, size_t i, std::span<const std::string_view, 2> names) {
+    int64_t gps = a.integer(i, names[0]);
+    int64_t n = a.integer(i + 1, names[1]);
+    board::row_letters(gps);
+    if (n > hints::kMaxItems) throw Error("unsupported subtitle count: " + std::to_string(n));
+    return {static_cast<int>(gps), static_cast<int>(std::max<int64_t>(n, 0))};
+  }
+  static const Stored& pass(const Stored& s) { return s; }
+  static std::tuple<int, int> parts(const Stored& s) { return {s.gps, s.n}; }
+};
+
+// A cell index given as an integer, which must fit an int. Its range is
+// checked after every other argument is read, as the boundary has always
+// answered.
+struct CellIndex {};
+
+template <>
+struct ArgReader<CellIndex> {
+  struct Stored {
+    int64_t index;
+    std::string prefix;
+  };
+  static Stored read(Args& a, size_t i, std::string_view name) { return {a.integer(i, name), a.prefix(name)}; }
+  static CellIndex pass(const Stored&) { return {}; }
+  static std::tuple<int> parts(const Stored& s) {
+    if (s.index < std::numeric_limits<int>::min() || s.index > std::numeric_limits<int>::max())
+      throw Error(s.prefix + " out of range");
+    return {static_cast<int>(s.index)};
+  }
+};
+
+namespace {
+
+using board::detail::to_value;
+
+// The bands of one board, over the board's own row table. Bands view the
+// table, so a HostBoard stays where it was made.
+class HostBoard {
+ public:
+  HostBoard(int gps, int n)
+      : gps_(gps), n_(n), rows_(board::cell_indices_for_rows(gps, n)), bands_(hints::make_bands(gps, n, rows_)) {}
+  HostBoard(const HostBoard&) = delete;
+  HostBoard& operator=(const HostBoard&) = delete;
+
+  int gps() const { return gps_; }
+  int n() const { return n_; }
+  std::span<const board::RowSpan> rows() const { return rows_; }
+  const hints::Bands& bands() const { return bands_; }
+  const hints::Band& band(const BandKey& key) const { return bands_.items[key.index]; }
+
+ private:
+  int gps_, n_;
+  board::RowTable rows_;
+  hints::Bands bands_;
+};
+
+}  // namespace
+
+// The board: its size (gps, n) and a row table that must be the board's
+// own, checked as soon as it is read.
+template <>
+struct ArgReader<HostBoard> {
+  static constexpr size_t width = 3;
+  using Stored = std::unique_ptr<const HostBoard>;
+  static Stored read(Args& a, size_t i, std::span<const std::string_view, 3> names) {
+    BoardSize size = ArgReader<BoardSize>::read(a, i, names.first<2>());
+    hints::check_row_table(size.gps, size.n, ArgReader<board::RowTable>::read(a, i + 2, names[2]));
+    return std::make_unique<const HostBoard>(size.gps, size.n);
+  }
+  static const HostBoard& pass(const Stored& s) { return *s; }
+};
 
 // Board results in their host form.
 template <typename T>
@@ -77,85 +204,49 @@ template <>
 struct ResultWriter<board::RowColumn> {
   static Value write(const board::RowColumn& rc) { return List{rc.row, rc.column}; }
 };
-
-// A board's cells: a cell text or a list of "X", "O", "_".
+// A board's bands, each as its data fields.
 template <>
-struct ArgReader<hints::Cells> {
-  using Stored = std::string;
-  static Stored read(Args& a, size_t i, std::string_view name) {
-    return board::detail::cells_from(a.required(i, name), a.prefix(name));
+struct ResultWriter<hints::Bands> {
+  static Value write(const hints::Bands& bands) {
+    List out;
+    for (const hints::Band& band : bands) out.push_back(to_value(band));
+    return out;
   }
-  static hints::Cells pass(const Stored& s) { return hints::Cells(s); }
+};
+// A locked pair as [line a, line b, slot 1, slot 2].
+template <>
+struct ResultWriter<hints::LockedPair> {
+  static Value write(const hints::LockedPair& p) { return List{p.line_a, p.line_b, p.slot_1, p.slot_2}; }
+};
+// A locked triple or quad as [lines, slots], each ascending.
+template <>
+struct ResultWriter<hints::LockedSet> {
+  static Value write(const hints::LockedSet& set) {
+    std::vector<int> lines = set.lines.to_vector(), slots = set.slots.to_vector();
+    return List{List(lines.begin(), lines.end()), List(slots.begin(), slots.end())};
+  }
 };
 
 namespace {
 
-using board::detail::to_value;
-
-template <typename T>
-Value or_null(const std::optional<T>& v) {
-  return v ? Value(*v) : Value();
-}
-
 Value hint_value(const std::optional<hints::Hint>& hint) { return hint ? to_value(*hint) : Value(); }
 
-// gps and n for the building blocks that take them as plain ints: gps must
-// have letters and n at most kMaxItems items (below 1 means no cells).
-std::pair<int, int> solver_size(Args& a, size_t gps_at, size_t n_at) {
-  int64_t gps = a.integer(gps_at, "gps");
-  int64_t n = a.integer(n_at, "n");
-  board::row_letters(gps);
-  if (n > hints::kMaxItems) throw Error("unsupported subtitle count: " + std::to_string(n));
-  return {static_cast<int>(gps), static_cast<int>(std::max<int64_t>(n, 0))};
-}
-
-board::RowTable rows_at(Args& a, size_t i) {
-  return board::detail::row_table_from(a.required(i, "row table"), a.prefix("row table"));
-}
-board::ColumnTable columns_at(Args& a, size_t i) {
-  return board::detail::column_table_from(a.required(i, "column table"), a.prefix("column table"));
-}
-std::string cells_at(Args& a, size_t i) {
-  return board::detail::cells_from(a.required(i, "cells"), a.prefix("cells"));
-}
-board::ItemCoordinate item_at(Args& a, size_t i, std::string_view name) {
-  return board::detail::item_from(a.required(i, name), a.prefix(name));
-}
-
-// The bands of one board, over the board's own row table. Bands view the
-// table, so a HostBoard stays where it was made.
-class HostBoard {
- public:
-  HostBoard(int gps, int n)
-      : gps_(gps), n_(n), rows_(board::cell_indices_for_rows(gps, n)), bands_(hints::make_bands(gps, n, rows_)) {}
-  HostBoard(const HostBoard&) = delete;
-  HostBoard& operator=(const HostBoard&) = delete;
-
-  int gps() const { return gps_; }
-  int n() const { return n_; }
-  std::span<const board::RowSpan> rows() const { return rows_; }
-  const hints::Bands& bands() const { return bands_; }
-  const hints::Band& band(const board::detail::BandKey& key) const { return bands_.items[key.index]; }
-
- private:
-  int gps_, n_;
-  board::RowTable rows_;
-  hints::Bands bands_;
+// A band and the board it must belong to.
+struct BandOnBoard {
+  BandKey key;
+  std::unique_ptr<const HostBoard> board;
 };
 
-board::detail::BandKey band_key_at(Args& a, size_t i, std::string_view name) {
-  return board::detail::band_from(a.required(i, name), a.prefix(name));
-}
-
-// The band at position i, its gps and n those at gps_at and n_at, and the
-// row table at rows_at the board's own.
-board::detail::BandKey band_on_board(Args& a, size_t i, std::string_view name, size_t gps_at, size_t n_at,
-                                     size_t rows_at_i) {
-  board::detail::BandKey key = band_key_at(a, i, name);
-  auto [gps, n] = solver_size(a, gps_at, n_at);
-  hints::check_row_table(gps, n, rows_at(a, rows_at_i));
-  if (key.gps != gps || key.n != n) throw Error(a.prefix(name) + " does not fit the board");
-  return key;
+// The band at position i, on the board whose size and row table follow at
+// `board_at`; a band of another board raises "... does not fit the board".
+BandOnBoard band_on_board(Args& a, size_t i, std::string_view name, size_t board_at) {
+  BandOnBoard out{read_arg<BandKey>(a, i, name), read_arg<HostBoard>(a, board_at, "gps", "n", "row table")};
+  if (out.key.gps != out.board->gps() || out.key.n != out.board->n()) {
+    Error e(a.prefix(name) + " does not fit the board");
+    Args::blame(e, name, a.at(i));
+    throw e;
+  }
+  return out;
 }
 
 Value letters_value(std::string_view letters) {
@@ -165,23 +256,25 @@ Value letters_value(std::string_view letters) {
 }
 
 void add_board_ops(Registry& r) {
-  using board::RowTable;
   r.bind("dorv-board.groups-per-side", [](TitleCount t) { return board::groups_per_side(t.value); }, "title count");
   r.bind("dorv-board.row-letters", [](int64_t gps) { return letters_value(board::row_letters(gps)); }, "gps");
   r.bind("dorv-board.column-letters", [](int64_t gps) { return letters_value(board::column_letters(gps)); }, "gps");
   r.bind("dorv-board.cell-indices-for-rows", board::cell_indices_for_rows, "gps", "n");
   r.bind("dorv-board.cell-indices-for-columns", board::cell_indices_for_columns, "gps", "n");
-  // The letters are checked before the numbers.
+  // Adapter, a check out of argument order: the letters are checked before
+  // the numbers on either side of them.
   r.add("dorv-board.encode-offset", [](Args& a) -> Value {
-    std::string letters = board::detail::letters_from(a.required(1, "letters"), a.prefix("letters"));
+    std::string letters = read_arg<Letters>(a, 1, "letters");
     int64_t offset = a.integer(0, "offset"), n = a.integer(2, "n");
     return bind_detail::to_result(a.session(), board::encode_offset(offset, letters, n));
   });
+  // Adapter, a check out of argument order: the letters are checked before
+  // the number in front of them.
   r.add("dorv-board.decode-offset", [](Args& a) -> Value {
     char letter = board::detail::letter_from(a.required(0, "letter"), a.prefix("letter"));
-    std::string letters = board::detail::letters_from(a.required(2, "letters"), a.prefix("letters"));
+    std::string letters = read_arg<Letters>(a, 2, "letters");
     int64_t number = a.integer(1, "number"), n = a.integer(3, "n");
-    return or_null(board::decode_offset(letter, number, letters, n));
+    return Value(board::decode_offset(letter, number, letters, n));
   });
   r.bind("dorv-board.index->row-column", board::index_to_row_column, "row table", "cell index");
   r.bind("dorv-board.coordinates->index", board::coordinates_to_index, "cell coordinate", "gps", "n", "row table");
@@ -209,13 +302,27 @@ constexpr NamedTechnique kTechniques[] = {
     {"dorv-board-hints.locked-quad", hints::locked_quad},
 };
 
-Value locked_set_value(const std::optional<hints::LockedSet>& set) {
-  if (!set) return Value();
-  std::vector<int> lines = set->lines.to_vector(), slots = set->slots.to_vector();
-  return List{List(lines.begin(), lines.end()), List(slots.begin(), slots.end())};
+// Adapter, a check across arguments: the block options are read against n,
+// the argument after them.
+template <auto find>
+Answer find_locked(Args& a) {
+  int64_t n = a.integer(1, "n");
+  hints::BlockOptions options =
+      board::detail::block_options_from(a.required(0, "block options"), n, a.prefix("block options"));
+  return bind_detail::to_result(a.session(), find(options, static_cast<int>(n)));
 }
 
+constexpr std::pair<const char*, Answer (*)(Args&)> kFindLocked[] = {
+    {"dorv-board-hints.find-locked-pair", find_locked<hints::find_locked_pair>},
+    {"dorv-board-hints.find-locked-triple", find_locked<hints::find_locked_triple>},
+    {"dorv-board-hints.find-locked-quad", find_locked<hints::find_locked_quad>},
+};
+
 void add_hint_ops(Registry& r) {
+  using board::ColumnTable;
+  using board::ItemCoordinate;
+  using board::RowTable;
+  using hints::Cells;
   r.bind("dorv-board-hints.suggest-move",
          [](TitleCount titles, int64_t n, std::string_view cells) { return hints::suggest_move(titles.value, n, cells); },
          "title count", "subtitle count", "cell string");
@@ -223,53 +330,32 @@ void add_hint_ops(Registry& r) {
   for (const NamedTechnique& t : kTechniques) r.add(t.name, bound(t.run, "gps", "n", "row table", "column table", "cells"));
   // The whole transposition check is the transposition technique itself.
   r.bind("dorv-board-hints.check-transposition",
-         [](const board::RowTable& rows, const board::ColumnTable& columns, int64_t gps, int64_t n,
-            const hints::Cells& cells) { return hints::transposition(gps, n, rows, columns, cells); },
+         [](const RowTable& rows, const ColumnTable& columns, int64_t gps, int64_t n, const Cells& cells) {
+           return hints::transposition(gps, n, rows, columns, cells);
+         },
          "row table", "column table", "gps", "n", "cells");
-  r.add("dorv-board-hints.scan-axis", [](Args& a) -> Value {
-    board::ColumnTable lines = board::detail::column_table_from(a.required(0, "lines"), a.prefix("lines"));
-    std::string letters = board::detail::letters_from(a.required(1, "letters"), a.prefix("letters"));
-    auto [gps, n] = solver_size(a, 2, 3);
-    board::RowTable rows = rows_at(a, 4);
-    std::string cells = cells_at(a, 5);
-    return hint_value(hints::scan_axis(lines, letters, gps, n, rows, hints::Cells(cells)));
-  });
-  r.add("dorv-board-hints.transposition-result", [](Args& a) -> Value {
-    int64_t outer = a.integer(0, "outer cell"), inner = a.integer(1, "inner cell");
-    board::ItemCoordinate first = item_at(a, 2, "item coordinate a"), second = item_at(a, 3, "item coordinate b");
-    bool inner_true = a.boolean(4, "inner true?");
-    auto [gps, n] = solver_size(a, 5, 6);
-    board::RowTable rows = rows_at(a, 7);
-    std::string cells = cells_at(a, 8);
-    auto fits = [](int64_t c) { return c >= std::numeric_limits<int>::min() && c <= std::numeric_limits<int>::max(); };
-    if (!fits(outer) || !fits(inner)) throw Error(a.prefix("outer cell") + " out of range");
-    return hint_value(hints::transposition_result(static_cast<int>(outer), static_cast<int>(inner), first, second,
-                                                  inner_true, gps, n, rows, hints::Cells(cells)));
-  });
-  r.add("dorv-board-hints.try-empty", [](Args& a) -> Value {
-    board::CellCoordinate cell = board::detail::cell_from(a.required(0, "cell coordinate"), a.prefix("cell coordinate"));
-    auto [gps, n] = solver_size(a, 1, 2);
-    board::RowTable rows = rows_at(a, 3);
-    std::string cells = cells_at(a, 4);
-    return or_null(hints::try_empty(cell, gps, n, rows, hints::Cells(cells)));
-  });
-  r.add("dorv-board-hints.try-both", [](Args& a) -> Value {
-    board::ItemCoordinate first = item_at(a, 0, "item coordinate a"), second = item_at(a, 1, "item coordinate b");
-    auto [gps, n] = solver_size(a, 2, 3);
-    board::RowTable rows = rows_at(a, 4);
-    std::string cells = cells_at(a, 5);
-    return or_null(hints::try_both(first, second, gps, n, rows, hints::Cells(cells)));
-  });
-  r.add("dorv-board-hints.make-bands", [](Args& a) -> Value {
-    auto [gps, n] = solver_size(a, 0, 1);
-    hints::check_row_table(gps, n, rows_at(a, 2));
-    hints::check_column_table(gps, n, columns_at(a, 3));
-    HostBoard board(gps, n);
-    List out;
-    for (const hints::Band& band : board.bands()) out.push_back(to_value(band));
-    return out;
-  });
-  r.bind("dorv-board-hints.remaining", [](const BandKey& key, int64_t line, const hints::Cells& cells) -> Value {
+  r.bind("dorv-board-hints.scan-axis",
+         read_as<&hints::scan_axis, const ColumnTable&, Letters, BoardSize, const RowTable&, const Cells&>, "lines",
+         "letters", "gps", "n", "row table", "cells");
+  r.bind("dorv-board-hints.transposition-result",
+         read_as<&hints::transposition_result, CellIndex, CellIndex, const ItemCoordinate&, const ItemCoordinate&,
+                 bool, BoardSize, const RowTable&, const Cells&>,
+         "outer cell", "inner cell", "item coordinate a", "item coordinate b", "inner true?", "gps", "n",
+         "row table", "cells");
+  r.bind("dorv-board-hints.try-empty",
+         read_as<&hints::try_empty, const board::CellCoordinate&, BoardSize, const RowTable&, const Cells&>,
+         "cell coordinate", "gps", "n", "row table", "cells");
+  r.bind("dorv-board-hints.try-both",
+         read_as<&hints::try_both, const ItemCoordinate&, const ItemCoordinate&, BoardSize, const RowTable&,
+                 const Cells&>,
+         "item coordinate a", "item coordinate b", "gps", "n", "row table", "cells");
+  r.bind("dorv-board-hints.make-bands",
+         [](const HostBoard& board, const ColumnTable& columns) {
+           hints::check_column_table(board.gps(), board.n(), columns);
+           return board.bands();
+         },
+         "gps", "n", "row table", "column table");
+  r.bind("dorv-board-hints.remaining", [](const BandKey& key, int64_t line, const Cells& cells) -> Value {
     if (key.n < 1) return Value();  // a board without cells
     HostBoard board(key.gps, key.n);
     const hints::Band& band = board.band(key);
@@ -281,62 +367,55 @@ void add_hint_ops(Registry& r) {
     return List{List(slots.begin(), slots.end()), List(slots.begin(), slots.end())};
   }, "band", "line", "cells");
   // The checks that need nothing but the band and the cells.
-  using BandCheck = std::optional<hints::Hint> (*)(const hints::Band&, const hints::Cells&);
+  using BandCheck = std::optional<hints::Hint> (*)(const hints::Band&, const Cells&);
   const std::pair<const char*, BandCheck> band_checks[] = {
       {"dorv-board-hints.check-missing-true", hints::check_missing_true},
       {"dorv-board-hints.check-pseudo-pair", hints::check_pseudo_pair},
   };
   for (const auto& [name, check] : band_checks) {
-    r.add(name, bound([check = check](const BandKey& key, const hints::Cells& cells) -> Value {
+    r.add(name, bound([check = check](const BandKey& key, const Cells& cells) -> Value {
       if (key.n < 1) return Value();  // a board without cells
       HostBoard board(key.gps, key.n);
       return hint_value(check(board.band(key), cells));
     }, "band", "cells"));
   }
+  // Adapter, a check across arguments: the band must be one of the board's,
+  // checked before the cells are read.
   r.add("dorv-board-hints.check-cross-elim", [](Args& a) -> Value {
-    board::detail::BandKey key = band_on_board(a, 0, "band", 1, 2, 3);
-    std::string cells = cells_at(a, 4);
-    if (key.n < 1) return Value();  // a board without cells
-    HostBoard board(key.gps, key.n);
-    return hint_value(hints::check_cross_elim(board.band(key), board.gps(), board.n(), board.rows(),
-                                              hints::Cells(cells)));
-  });
-  r.add("dorv-board-hints.check-skewed", [](Args& a) -> Value {
-    board::detail::BandKey key = band_on_board(a, 0, "source band", 2, 3, 4);
-    std::string cells = cells_at(a, 5);
-    // The target bands in the order given, each a band of the same board.
-    std::vector<board::detail::BandKey> keys;
-    for (const Value& v : a.list(1, "bands")) {
-      keys.push_back(board::detail::band_from(v, a.prefix("bands")));
-      if (keys.back().gps != key.gps || keys.back().n != key.n)
-        throw Error(a.prefix("bands") + " does not fit the board");
-    }
-    if (key.n < 1) return Value();  // a board without cells
-    HostBoard board(key.gps, key.n);
-    std::vector<hints::Band> targets;
-    for (const board::detail::BandKey& target : keys) targets.push_back(board.band(target));
+    BandOnBoard on = band_on_board(a, 0, "band", 1);
+    std::string cells = read_arg<Cells>(a, 4, "cells");
+    if (on.key.n < 1) return Value();  // a board without cells
+    const HostBoard& board = *on.board;
     return hint_value(
-        hints::check_skewed(board.band(key), targets, board.gps(), board.n(), board.rows(), hints::Cells(cells)));
+        hints::check_cross_elim(board.band(on.key), board.gps(), board.n(), board.rows(), Cells(cells)));
   });
-  r.add("dorv-board-hints.find-locked-pair", [](Args& a) -> Value {
-    int64_t n = a.integer(1, "n");
-    hints::BlockOptions options =
-        board::detail::block_options_from(a.required(0, "block options"), n, a.prefix("block options"));
-    std::optional<hints::LockedPair> pair = hints::find_locked_pair(options, static_cast<int>(n));
-    return pair ? Value(List{pair->line_a, pair->line_b, pair->slot_1, pair->slot_2}) : Value();
+  // Adapter, a check across arguments: the source band and every target
+  // band must be the board's; the source is checked before the cells are
+  // read, the targets after.
+  r.add("dorv-board-hints.check-skewed", [](Args& a) -> Value {
+    BandOnBoard on = band_on_board(a, 0, "source band", 2);
+    std::string cells = read_arg<Cells>(a, 5, "cells");
+    // The target bands in the order given, each a band of the same board.
+    std::vector<BandKey> keys;
+    const List& bands = a.list(1, "bands");
+    for (const Value& v : bands) {
+      try {
+        keys.push_back(board::detail::band_from(v, a.prefix("bands")));
+        if (keys.back().gps != on.key.gps || keys.back().n != on.key.n)
+          throw Error(a.prefix("bands") + " does not fit the board");
+      } catch (Error& e) {
+        Args::blame(e, "bands", a.at(1));
+        throw;
+      }
+    }
+    if (on.key.n < 1) return Value();  // a board without cells
+    const HostBoard& board = *on.board;
+    std::vector<hints::Band> targets;
+    for (const BandKey& target : keys) targets.push_back(board.band(target));
+    return hint_value(
+        hints::check_skewed(board.band(on.key), targets, board.gps(), board.n(), board.rows(), Cells(cells)));
   });
-  r.add("dorv-board-hints.find-locked-triple", [](Args& a) -> Value {
-    int64_t n = a.integer(1, "n");
-    hints::BlockOptions options =
-        board::detail::block_options_from(a.required(0, "block options"), n, a.prefix("block options"));
-    return locked_set_value(hints::find_locked_triple(options, static_cast<int>(n)));
-  });
-  r.add("dorv-board-hints.find-locked-quad", [](Args& a) -> Value {
-    int64_t n = a.integer(1, "n");
-    hints::BlockOptions options =
-        board::detail::block_options_from(a.required(0, "block options"), n, a.prefix("block options"));
-    return locked_set_value(hints::find_locked_quad(options, static_cast<int>(n)));
-  });
+  for (const auto& [name, find] : kFindLocked) r.add(name, find);
   r.bind("dorv-board-hints.slots-union", hints::slots_union, "list a", "list b");
 }
 

@@ -9,6 +9,22 @@
 #include "qz/db_sql_states.h"
 
 namespace qz::host {
+
+// A time that may be left out; when given it must be a number, and it is
+// passed on as given (an integer stays an integer).
+struct OptionalTime {};
+
+template <>
+struct ArgReader<OptionalTime> {
+  using Stored = std::reference_wrapper<const Value>;
+  static Stored read(Args& a, size_t i, std::string_view name) {
+    if (!a.at(i).is_absent()) a.number(i, name);
+    return std::cref(a.at(i));
+  }
+  static OptionalTime pass(const Stored&) { return {}; }
+  static std::tuple<const Value&> parts(const Stored& s) { return {s.get()}; }
+};
+
 namespace {
 
 using namespace db_sql;
@@ -43,14 +59,8 @@ void register_state_ops(Registry& r) {
   r.bind("db-sql.puzzle-state-hidden-state", puzzle_state_hidden_state, "db-sql", "puzzle-id");
   r.bind("db-sql.puzzle-state-clear", puzzle_state_clear, "db-sql", "puzzle-id");
   r.bind("db-sql.puzzle-states-more-puzzles", puzzle_states_more_puzzles, "db-sql");
-  // The time, when given, must be a number; it is stored as given.
-  r.add("db-sql.puzzle-state-hide", [](Args& a) -> Value {
-    auto q = a.handle<DbSql>(0, "db-sql");
-    int64_t id = a.integer(1, "puzzle-id");
-    if (!a.at(2).is_absent()) a.number(2, "time");
-    puzzle_state_hide(*q, id, a.at(2));
-    return Value();
-  });
+  r.bind("db-sql.puzzle-state-hide", read_as<&puzzle_state_hide, const DbSql&, int64_t, OptionalTime>, "db-sql",
+         "puzzle-id", "time");
   r.bind("db-sql.puzzle-state-unhide-with-time", puzzle_state_unhide_with_time, "db-sql", "puzzle-id", "time-taken");
 }
 

@@ -20,7 +20,8 @@ struct ArgReader<manifest::Manifest> {
 
 void register_manifest_ops(Registry& r) {
   using manifest::Manifest;
-  r.bind("manifest.file", [](const Record&) { return manifest::file_name(); }, "manifest");
+  // The name depends on the app alone; the manifest is only checked.
+  r.bind("manifest.file", read_as<&manifest::file_name, Ignored<Record>>, "manifest");
   r.bind("manifest.new", manifest::make, "content");
   r.bind("manifest.diff", [](const Manifest& m) { return manifest::diff(m); }, "manifest");
   r.bind("manifest.replace", manifest::replace, "manifest");

@@ -24,7 +24,8 @@ namespace {
 void register_gameplay(Registry& r) {
   using namespace gameplay;
   r.bind("gameplay.new", make, "db", "puzzle-id");
-  // Answers the model itself, as the handle it was given.
+  // Adapter, an operation that answers its own handle: the model itself, as
+  // the handle it was given.
   r.add("gameplay.set-puzzle", [](Args& a) -> Value {
     auto m = a.handle<Model>(0, "model");
     set_puzzle(*m, a.integer(1, "puzzle-id"));
@@ -55,14 +56,7 @@ void register_congrats(Registry& r) {
   r.bind("congrats.new", make, "db", "puzzle-id", "marker");
   r.bind("congrats.set-puzzle", set_puzzle, "model", "puzzle-id", "marker");
   r.bind("congrats.puzzle-set?", puzzle_set, "model");
-  // Reads the seed without one, sets it with one.
-  r.add("congrats.random-seed", [](Args& a) -> Value {
-    auto m = a.handle<Model>(0, "model");
-    std::optional<int64_t> seed = a.optional_integer(1, "seed");
-    if (!seed) return random_seed(*m);
-    set_random_seed(*m, *seed);
-    return Value();
-  });
+  r.bind("congrats.random-seed", random_seed, "model", "seed");
   r.bind("congrats.count-sections", count_sections, "model");
   r.bind("congrats.section", section, "model", "section");
   r.bind("congrats.item", item, "model", "section", "row", "key");

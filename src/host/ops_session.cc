@@ -21,8 +21,9 @@ std::string version() { return qz_version(); }
 }  // namespace
 
 void register_session_ops(Registry& r) {
+  // Adapter, an operation that needs the session: it closes a handle.
   r.add("session.free", [](Args& a) -> Value {
-    a.session().close(a.required(0, "handle"), a.prefix("handle"));
+    a.session().close(a.required(0, "handle"), a.prefix("handle"), "handle");
     return Value();
   });
   r.bind("session.version", version);

@@ -21,7 +21,8 @@ struct ArgReader<db_path::Locations> {
 
 namespace {
 
-// The statement's arguments: one record binds by name, else by position.
+// Adapter, a check across arguments: the number and kind of the statement's
+// arguments decide how they bind (one record by name, else by position).
 template <typename Result>
 Operation statement(Result (*by_position)(db::Database&, std::string_view, const List&),
                     Result (*by_name)(db::Database&, std::string_view, const Record&)) {
@@ -42,19 +43,22 @@ void register_db_path_ops(Registry& r) {
   r.bind("db-path.state", db_path::state, "locations");
   r.bind("db-path.catalog", db_path::catalog, "locations");
   r.bind("db-path.details", db_path::details, "locations");
+  r.bind("db-path.set-aside-state", db_path::set_aside_state, "locations");
 }
 
 void register_db_ops(Registry& r) {
   r.bind("db.new", db::open, "path");
   r.add("db.step", statement<std::optional<db::Row>>(db::step, db::step));
   r.add("db.steps", statement<db::Rows>(db::steps, db::steps));
+  // Adapter, an operation that needs the session: it closes its own handle.
   r.add("db.free", [](Args& a) -> Value {
     auto database = a.handle<db::Database>(0, "db");
     std::optional<bool> freed = db::free(*database);
-    a.session().close(a.at(0), a.prefix("db"));
+    a.session().close(a.at(0), a.prefix("db"), "db");
     return freed ? Value(*freed) : Value();
   });
-  // The schema name is checked before the table name.
+  // Adapter, a check out of argument order: the schema name is checked
+  // before the table name.
   r.add("db.dump", [](Args& a) -> Value {
     auto database = a.handle<db::Database>(0, "db");
     std::optional<std::string> name = a.optional_text(2, "db-name");

@@ -20,14 +20,23 @@ std::string Args::prefix(std::string_view name) const {
   return std::string(operation_) + ": argument " + std::string(name);
 }
 
+void Args::blame(Error& e, std::string_view name, const Value& value) {
+  e.with("argument", std::string(name)).with("value", as_sent(value));
+}
+
 void Args::wrong_kind(std::string_view name, std::string_view wanted, const Value& got) const {
-  throw Error(prefix(name) + " must be " + std::string(wanted) + ", got " +
-              std::string(got.is_number() ? got.number_kind_name() : got.kind_name()));
+  Error e(ErrorCode::kBadArgument, prefix(name) + " must be " + std::string(wanted) + ", got " +
+                                       std::string(got.is_number() ? got.number_kind_name() : got.kind_name()));
+  blame(e, name, got);
+  throw e;
 }
 
 const Value& Args::required(size_t i, std::string_view name) const {
   const Value& v = at(i);
-  if (v.is_absent()) throw Error(std::string(operation_) + ": missing argument " + std::string(name));
+  if (v.is_absent()) {
+    throw Error(ErrorCode::kBadArgument, std::string(operation_) + ": missing argument " + std::string(name))
+        .with("argument", std::string(name));
+  }
   return v;
 }
 
@@ -87,7 +96,7 @@ Value Answer::take_value() {
 
 void Registry::add(std::string name, Operation operation) {
   auto [it, inserted] = operations_.emplace(std::move(name), std::move(operation));
-  if (!inserted) throw Error("operation registered twice: " + it->first);
+  if (!inserted) throw Error(ErrorCode::kInternal, "operation registered twice: " + it->first);
 }
 
 const Operation* Registry::find(std::string_view name) const {

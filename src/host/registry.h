@@ -11,7 +11,8 @@
 // an Operation receives its arguments as Args, whose accessors raise the
 // boundary's errors for missing or malformed arguments, and returns an
 // Answer: one Value (absent for "returns nothing", a List for several
-// results), or the rows of an iterator.
+// results), or the rows of an iterator. The accessors' errors have the code
+// bad-argument and name the argument in their fields.
 
 #ifndef QZ_HOST_REGISTRY_H_
 #define QZ_HOST_REGISTRY_H_
@@ -26,6 +27,7 @@
 
 #include "host/session.h"
 #include "qz/db.h"
+#include "qz/error.h"
 #include "qz/value.h"
 
 namespace qz::host {
@@ -62,11 +64,14 @@ class Args {
   // The object behind the handle at position i.
   template <typename T>
   std::shared_ptr<T> handle(size_t i, std::string_view name) const {
-    return session_.get<T>(required(i, name), prefix(name));
+    return session_.get<T>(required(i, name), prefix(name), name);
   }
 
   // "OPERATION: argument NAME", the prefix of argument errors.
   std::string prefix(std::string_view name) const;
+  // Gives an error raised over one argument the fields that name it: its
+  // "argument" name and its "value" as sent (as_sent(), session.h).
+  static void blame(Error& e, std::string_view name, const Value& value);
 
  private:
   [[noreturn]] void wrong_kind(std::string_view name, std::string_view wanted, const Value& got) const;

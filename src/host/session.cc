@@ -7,6 +7,8 @@
 
 #include "host/json.h"
 #include "host/registry.h"
+#include "host/request.h"
+#include "qz/db.h"
 #include "qz/error.h"
 
 namespace qz::host {
@@ -66,6 +68,7 @@ Session::Session() = default;
 Session::~Session() = default;
 
 Value Session::call_value(std::string_view operation, const List& args) {
+  db::RequestScope scope;
   return answer(operation, args).take_value();
 }
 
@@ -73,13 +76,14 @@ Answer Session::answer(std::string_view operation, const List& args) {
   const Operation* op = registry().find(operation);
   if (op == nullptr) {
     size_t dot = operation.find('.');
-    if (dot == std::string_view::npos) throw Error("unknown operation: " + std::string(operation));
+    if (dot == std::string_view::npos)
+      throw Error(ErrorCode::kUnknownOperation, "unknown operation: " + std::string(operation));
     std::string module(operation.substr(0, dot));
     bool module_known = false;
     for (const std::string& name : registry().names())
       if (name.compare(0, module.size() + 1, module + ".") == 0) module_known = true;
-    throw Error(module_known ? "unknown operation: " + std::string(operation)
-                             : "unknown module: " + module);
+    throw Error(ErrorCode::kUnknownOperation,
+                module_known ? "unknown operation: " + std::string(operation) : "unknown module: " + module);
   }
   Args a(*this, operation, args);
   return (*op)(a);
@@ -88,31 +92,10 @@ Answer Session::answer(std::string_view operation, const List& args) {
 std::string Session::call(std::string_view request_json) {
   Json id = nullptr;
   try {
-    // A NUL byte is no JSON; the parser would take it for the end of the
-    // text and accept whatever garbage follows it.
-    if (request_json.find('\0') != std::string_view::npos)
-      return error_response(id, "request is not valid JSON");
-    if (nested_deeper_than(request_json, kMaxNesting))
-      return error_response(id, "request nests deeper than " + std::to_string(kMaxNesting) + " levels");
-    Json request;
-    try {
-      request = Json::parse(request_json);
-    } catch (const Json::exception&) {
-      // Malformed text, or a number too large for any JSON number type.
-      return error_response(id, "request is not valid JSON");
-    }
-    if (!request.is_object()) return error_response(id, "request is not a JSON object");
-    if (request.contains("id")) id = request["id"];
-    if (!request.contains("call") || !request["call"].is_string())
-      return error_response(id, "request has no call");
-    std::string operation = request["call"].get<std::string>();
-    List args;
-    if (request.contains("args") && !request["args"].is_null()) {
-      if (!request["args"].is_array()) return error_response(id, operation + ": args is not a list");
-      Value parsed = from_json(request["args"]);
-      args = std::move(parsed.as_list());
-    }
-    Answer result = answer(operation, args);
+    Request request = parse_request(request_json, id);
+    // One request: each database checks its file at its first use in it.
+    db::RequestScope scope;
+    Answer result = answer(request.operation, request.args);
     return ok_response(id, result);
   } catch (const Error& e) {
     return error_response(id, e.message());
@@ -131,29 +114,73 @@ Value Session::open_erased(std::shared_ptr<void> object, std::type_index type, s
   return Value(Record{{"handle", n}});
 }
 
-Session::Entry& Session::entry(const Value& handle, std::string_view what) {
+namespace {
+
+// An error over the handle argument: its code, and the fields that name the
+// argument when the caller gave its name.
+Error handle_error(ErrorCode code, const std::string& message, const Value& handle, std::string_view argument) {
+  Error e(code, message);
+  if (!argument.empty()) Args::blame(e, argument, handle);
+  return e;
+}
+
+}  // namespace
+
+Session::Entry& Session::entry(const Value& handle, std::string_view what, std::string_view argument) {
   const Value* n = handle.is_record() && handle.as_record().size() == 1
                        ? handle.as_record().find("handle")
                        : nullptr;
-  if (n == nullptr || !n->is_int())
-    throw Error(std::string(what) + " is not a handle: " + handle.to_display());
+  if (n == nullptr || !n->is_int()) {
+    throw handle_error(ErrorCode::kBadArgument, std::string(what) + " is not a handle: " + handle.to_display(),
+                       handle, argument);
+  }
   auto it = handles_.find(n->as_int());
-  if (it == handles_.end())
-    throw Error(std::string(what) + ": handle " + std::to_string(n->as_int()) + " is not open");
+  if (it == handles_.end()) {
+    throw handle_error(ErrorCode::kNotOpen,
+                       std::string(what) + ": handle " + std::to_string(n->as_int()) + " is not open", handle,
+                       argument);
+  }
   return it->second;
 }
 
-std::shared_ptr<void> Session::get_erased(const Value& handle, std::type_index type, std::string_view what) {
-  Entry& e = entry(handle, what);
-  if (e.type != type)
-    throw Error(std::string(what) + ": handle " + std::to_string(handle.as_record().get("handle").as_int()) +
-                " is a " + e.kind + ", not the kind this operation takes");
+std::shared_ptr<void> Session::get_erased(const Value& handle, std::type_index type, std::string_view what,
+                                          std::string_view argument) {
+  Entry& e = entry(handle, what, argument);
+  if (e.type != type) {
+    throw handle_error(ErrorCode::kBadArgument,
+                       std::string(what) + ": handle " +
+                           std::to_string(handle.as_record().get("handle").as_int()) + " is a " + e.kind +
+                           ", not the kind this operation takes",
+                       handle, argument);
+  }
   return e.object;
 }
 
-void Session::close(const Value& handle, std::string_view what) {
-  entry(handle, what);
+const std::string* Session::handle_kind(const Value& value) const {
+  if (!value.is_record() || value.as_record().size() != 1) return nullptr;
+  const Value* n = value.as_record().find("handle");
+  if (n == nullptr || !n->is_int()) return nullptr;
+  auto it = handles_.find(n->as_int());
+  return it == handles_.end() ? nullptr : &it->second.kind;
+}
+
+void Session::close(const Value& handle, std::string_view what, std::string_view argument) {
+  entry(handle, what, argument);
   handles_.erase(handle.as_record().get("handle").as_int());
+}
+
+Value as_sent(const Value& value) {
+  constexpr size_t kLimit = 200;
+  if (!value.is_text()) return value;
+  const std::string& text = value.as_text();
+  // The byte where code point kLimit + 1 starts: one that is not a UTF-8
+  // continuation byte.
+  size_t points = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (points++ == kLimit) return Value(text.substr(0, i));
+  }
+  return value;
 }
 
 }  // namespace qz::host

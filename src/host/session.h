@@ -45,16 +45,23 @@ class Session {
     return open_erased(std::shared_ptr<void>(object), std::type_index(typeid(T)), std::move(kind));
   }
 
-  // The object behind a handle value, or a qz::Error that says why not
-  // (not a handle, not open, or of another kind). `what` prefixes the
-  // message ("db-sql.new: argument db*").
+  // The object behind a handle value, or a qz::Error that says why not:
+  // not a handle, or of another kind (code bad-argument), not open (code
+  // not-open). `what` prefixes the message ("db-sql.new: argument db*");
+  // `argument`, when given, names the argument in the error's fields, with
+  // the value as sent.
   template <typename T>
-  std::shared_ptr<T> get(const Value& handle, std::string_view what) {
-    return std::static_pointer_cast<T>(get_erased(handle, std::type_index(typeid(T)), what));
+  std::shared_ptr<T> get(const Value& handle, std::string_view what, std::string_view argument = {}) {
+    return std::static_pointer_cast<T>(get_erased(handle, std::type_index(typeid(T)), what, argument));
   }
 
-  // Closes a handle; later uses answer errors. Closing twice is an error.
-  void close(const Value& handle, std::string_view what);
+  // Closes a handle; later uses answer errors. Closing twice is an error,
+  // raised as get() raises it.
+  void close(const Value& handle, std::string_view what, std::string_view argument = {});
+
+  // The kind of the open handle that `value` is ({"handle": N}), or nullptr
+  // when it is none: for bindings that give each kind a type of its own.
+  const std::string* handle_kind(const Value& value) const;
 
   size_t open_handles() const { return handles_.size(); }
 
@@ -65,15 +72,21 @@ class Session {
     std::string kind;
   };
 
-  // The operation's answer, or a qz::Error for an unknown operation.
+  // The operation's answer, or a qz::Error for an unknown operation (code
+  // unknown-operation).
   Answer answer(std::string_view operation, const List& args);
   Value open_erased(std::shared_ptr<void> object, std::type_index type, std::string kind);
-  std::shared_ptr<void> get_erased(const Value& handle, std::type_index type, std::string_view what);
-  Entry& entry(const Value& handle, std::string_view what);
+  std::shared_ptr<void> get_erased(const Value& handle, std::type_index type, std::string_view what,
+                                   std::string_view argument);
+  Entry& entry(const Value& handle, std::string_view what, std::string_view argument);
 
   std::map<int64_t, Entry> handles_;
   int64_t next_handle_ = 1;
 };
+
+// An argument's value as an error's "value" field shows it: as sent, but a
+// text longer than 200 characters (code points) cut to its first 200.
+Value as_sent(const Value& value);
 
 }  // namespace qz::host
 

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "host/json.h"
+#include "host/request.h"
 #include "qz/db.h"
 #include "qz/error.h"
 #include "qz/gameplay.h"
+#include "testing/error_of.h"
 #include "testing/fixture.h"
 #include "testing/host_script.h"
 #include "testing/scoped_env.h"
@@ -43,6 +45,85 @@ TEST(Session, MalformedRequestsAnswerErrors) {
     SCOPED_TRACE(c.request);
     EXPECT_EQ(s.call(c.request), c.response);
   }
+}
+
+// Every error says what kind of failure it is, and an argument's error
+// names the argument and the value as sent. (Responses do not carry them
+// yet.)
+TEST(Session, ErrorsCarryTheirCodeAndArgument) {
+  Session s;
+  s.call_value("db.new", {":memory:"});
+  s.call_value("db.new", {":memory:"});
+  s.call_value("session.free", {Record{{"handle", 2}}});
+  const std::string long_text(250, 'x');
+  std::string accented;
+  for (int i = 0; i < 250; ++i) accented += "\xc3\xa9";  // é, two bytes each
+  struct Case {
+    const char* operation;
+    List args;
+    ErrorCode code;
+    std::string fields;  // as JSON
+  } cases[] = {
+      {"nomodule.x", {}, ErrorCode::kUnknownOperation, "{}"},
+      {"db.nothing", {}, ErrorCode::kUnknownOperation, "{}"},
+      {"db.new", {}, ErrorCode::kBadArgument, R"({"argument":"path"})"},
+      {"db.new", {3}, ErrorCode::kBadArgument, R"({"argument":"path","value":3})"},
+      {"db.step", {5, "SELECT 1"}, ErrorCode::kBadArgument, R"({"argument":"db","value":5})"},
+      {"db.step", {Record{{"handle", 9}}, "SELECT 1"}, ErrorCode::kNotOpen,
+       R"({"argument":"db","value":{"handle":9}})"},
+      {"db.pristine", {Record{{"handle", 2}}}, ErrorCode::kNotOpen, R"({"argument":"db","value":{"handle":2}})"},
+      {"session.free", {Record{{"handle", 2}}}, ErrorCode::kNotOpen,
+       R"({"argument":"handle","value":{"handle":2}})"},
+      {"db-sql.settings-get", {Record{{"handle", 1}}, "k"}, ErrorCode::kBadArgument,
+       R"({"argument":"db-sql","value":{"handle":1}})"},
+      // Texts are cut to 200 characters, not bytes.
+      {"db.pristine", {long_text}, ErrorCode::kBadArgument,
+       R"({"argument":"db","value":")" + std::string(200, 'x') + R"("})"},
+      {"db.pristine", {accented}, ErrorCode::kBadArgument,
+       R"({"argument":"db","value":")" + accented.substr(0, 400) + R"("})"},
+      // The board's readers name their argument too.
+      {"dorv-board.index->row-column", {List{Record{{"first", 1}}}, 9}, ErrorCode::kBadArgument,
+       R"({"argument":"row table","value":[{"first":1}]})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.operation) + " " + Value(c.args).to_display());
+    std::optional<Error> e = testing::caught([&] { s.call_value(c.operation, c.args); });
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(error_code_name(e->code()), error_code_name(c.code)) << e->message();
+    EXPECT_EQ(dump_text(to_json(Value(e->fields()))), c.fields);
+  }
+}
+
+TEST(Request, LinesThatAreNoRequestRaiseBadRequest) {
+  struct Case {
+    std::string line;
+    const char* message;
+    const char* id;  // as JSON, as far as the line was read
+  } cases[] = {
+      {"not json", "request is not valid JSON", "null"},
+      {std::string("{\"call\":\"db.new\"}\0x", 19), "request is not valid JSON", "null"},
+      {std::string(200, '[') + std::string(200, ']'), "request nests deeper than 128 levels", "null"},
+      {"[1]", "request is not a JSON object", "null"},
+      {R"({"id":7})", "request has no call", "7"},
+      {R"({"id":"a","call":3})", "request has no call", R"("a")"},
+      {R"({"id":1,"call":"db.new","args":"x"})", "db.new: args is not a list", "1"},
+      {R"({"id":2,"call":"db.new","args":[18446744073709551615]})", "integer out of range: 18446744073709551615", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Json id = nullptr;
+    std::optional<Error> e = testing::caught([&] { parse_request(c.line, id); });
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->message(), c.message);
+    EXPECT_EQ(error_code_name(e->code()), "bad-request");
+    EXPECT_EQ(id.dump(), c.id);
+  }
+  Json id = nullptr;
+  Request r = parse_request(R"({"id":[1],"call":"db.new","args":[":memory:",null]})", id);
+  EXPECT_EQ(r.operation, "db.new");
+  EXPECT_EQ(Value(r.args), Value(List{":memory:", Value()}));
+  EXPECT_EQ(id.dump(), "[1]");
+  EXPECT_TRUE(parse_request(R"({"call":"db-path.new","args":null})", id).args.empty());
 }
 
 TEST(Session, ValuesSurviveTheRoundTrip) {

@@ -3,17 +3,13 @@
 #include <cstdio>
 
 #include "testing/error_of.h"
-#include "manifest/test_support.h"
+#include "manifest/testing/library_test.h"
 #include "qz/error.h"
 #include "qz/manifest.h"
 
 namespace qz::manifest {
 namespace {
 
-using testutil::kA;
-using testutil::kAUpper;
-using testutil::kB;
-using testutil::LibraryTest;
 using qz::testing::error_of;
 
 // A manifest text from "file=hash-letter" pairs: "a=A b=B" is a with kA and b
@@ -70,7 +66,7 @@ TEST_F(StoredDiffTest, ComparesWithTheStoredCopy) {
   for (const DiffCase& c : kDiffCases) {
     SCOPED_TRACE("shipped " + c.shipped + " / stored " + c.stored);
     std::filesystem::remove(stored());
-    if (!c.stored.empty()) testutil::write_file(stored(), text_of(c.stored));
+    if (!c.stored.empty()) write_file(stored(), text_of(c.stored));
     Manifest m = make(text_of(c.shipped));
     Diff d = diff(m);
     EXPECT_EQ(join(d.copy), c.copy);
@@ -89,7 +85,7 @@ TEST_F(StoredDiffTest, BrokenStoredCopyFails) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
-    testutil::write_file(stored(), c.stored);
+    write_file(stored(), c.stored);
     try {
       diff(make(kA + " a\n"));
       ADD_FAILURE() << "no error, wanted: " << c.error;
@@ -120,12 +116,12 @@ TEST_F(StoredDiffTest, LargeManifestsAreReadInPieces) {
   const Diff want = diff(parse(shipped_text), parse(stored_text));
   ASSERT_GT(want.copy.size(), 1000u);
   ASSERT_GT(want.remove.size(), 1000u);
-  testutil::write_file(stored(), stored_text);
+  write_file(stored(), stored_text);
   EXPECT_EQ(diff(make(shipped_text)), want);
-  testutil::write_file(lib_ / "shipped", shipped_text);
+  write_file(lib_ / "shipped", shipped_text);
   EXPECT_EQ(diff_file((lib_ / "shipped").string()), want);
   // A broken last line still fails the whole diff.
-  testutil::write_file(stored(), stored_text + "\n" + kA + " dir/file-000000\n");
+  write_file(stored(), stored_text + "\n" + kA + " dir/file-000000\n");
   EXPECT_EQ(error_of([&] { diff(make(shipped_text)); }), "incorrectly sorted file: dir/file-000000");
 }
 
@@ -144,8 +140,8 @@ TEST_F(StoredDiffTest, ShippedFileFailsFirst) {
   const std::string path = (lib_ / "shipped").string();
   for (const Case& c : cases) {
     SCOPED_TRACE("shipped " + c.shipped + " / stored " + c.stored);
-    testutil::write_file(path, c.shipped);
-    testutil::write_file(stored(), c.stored);
+    write_file(path, c.shipped);
+    write_file(stored(), c.stored);
     EXPECT_EQ(error_of([&] { diff_file(path); }), c.error);
   }
   EXPECT_EQ(error_of([&] { diff_file(path + "-none"); }), "cannot read " + path + "-none: No such file or directory");

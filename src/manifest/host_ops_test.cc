@@ -5,15 +5,13 @@
 
 #include "testing/run_command.h"
 #include "host/session.h"
-#include "manifest/test_support.h"
+#include "manifest/testing/library_test.h"
 
 namespace qz::manifest {
 namespace {
 
-using testutil::kA;
-using testutil::kB;
 
-class HostManifestTest : public testutil::LibraryTest {
+class HostManifestTest : public LibraryTest {
  protected:
   std::string call(const std::string& request) { return session_.call(request); }
   host::Session session_;
@@ -29,7 +27,7 @@ TEST_F(HostManifestTest, AnswersEachOperation) {
   const std::string text = R"(")" + kA + R"( a\n)" + kB + R"( b c\n")";
   set("QZ_APP", "dorv");
   set("QZ_APP_VARIANT", "mirl");
-  testutil::write_file(lib_ / "MANIFEST-DORV-MIRL", kB + " a\n" + kA + " old\n");
+  write_file(lib_ / "MANIFEST-DORV-MIRL", kB + " a\n" + kA + " old\n");
   struct Case {
     std::string request, response;
   } cases[] = {
@@ -49,7 +47,7 @@ TEST_F(HostManifestTest, AnswersEachOperation) {
     SCOPED_TRACE(c.request);
     EXPECT_EQ(call(c.request), c.response);
   }
-  EXPECT_EQ(testutil::read_file(lib_ / "MANIFEST-DORV-MIRL"), kA + " a\n" + kB + " b c\n");
+  EXPECT_EQ(read_file(lib_ / "MANIFEST-DORV-MIRL"), kA + " a\n" + kB + " b c\n");
 }
 
 TEST_F(HostManifestTest, RefusesBadInput) {
@@ -85,17 +83,17 @@ TEST_F(HostManifestTest, RefusesBadInput) {
 using testing::RunResult;
 using testing::run;
 
-using CommandTest = testutil::LibraryTest;
+using CommandTest = LibraryTest;
 
 TEST_F(CommandTest, DiffAndReplaceFromAScript) {
   const std::string qz = QZ_BINARY;
   const std::string shipped = (lib_ / "shipped").string();
   const std::string bad = (lib_ / "bad").string();
   const std::string empty = (lib_ / "empty").string();
-  testutil::write_file(shipped, kA + " a\n" + kB + " b c\n");
-  testutil::write_file(bad, kA + " b\n" + kA + " a\n");
-  testutil::write_file(empty, "");
-  testutil::write_file(stored(), kA + " b c\n" + kA + " old\n");
+  write_file(shipped, kA + " a\n" + kB + " b c\n");
+  write_file(bad, kA + " b\n" + kA + " a\n");
+  write_file(empty, "");
+  write_file(stored(), kA + " b c\n" + kA + " old\n");
   struct Case {
     std::string command;
     RunResult want;
@@ -120,7 +118,7 @@ TEST_F(CommandTest, DiffAndReplaceFromAScript) {
     EXPECT_EQ(got.status, c.want.status);
     EXPECT_EQ(got.out, c.want.out);
   }
-  EXPECT_EQ(testutil::read_file(stored()), testutil::read_file(shipped));
+  EXPECT_EQ(read_file(stored()), read_file(shipped));
 }
 
 }  // namespace

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "manifest/test_support.h"
+#include "manifest/testing/library_test.h"
 #include "qz/error.h"
 #include "qz/manifest.h"
 
 namespace qz::manifest {
 namespace {
 
-using testutil::kA;
-using testutil::kAUpper;
-using testutil::kB;
 
 // Renders entries as "hash file|hash file|..." for readable comparisons.
 std::string show(std::span<const Entry> entries) {

@@ -1,21 +1,22 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 
 #include "testing/error_of.h"
-#include "manifest/test_support.h"
+#include "manifest/testing/library_test.h"
 #include "qz/error.h"
 #include "qz/manifest.h"
 
 namespace qz::manifest {
 namespace {
 
-using testutil::kA;
-using testutil::kB;
-using testutil::LibraryTest;
 
 // The operation's result, or its error text.
 std::string outcome(const std::function<std::string()>& f) {
@@ -78,7 +79,7 @@ TEST_F(StoreTest, ReplaceStoresTheTextByteForByte) {
     SCOPED_TRACE(text);
     Manifest m = make(text);
     replace(m);
-    EXPECT_EQ(testutil::read_file(stored()), text);
+    EXPECT_EQ(read_file(stored()), text);
     EXPECT_EQ(listing(), "MANIFEST-QUIB") << "no temporary file may stay";
     EXPECT_EQ(diff(m), Diff{});
   }
@@ -108,8 +109,49 @@ TEST_F(StoreTest, FailedWriteKeepsTheOldCopy) {
   signal(SIGXFSZ, old_handler);
 
   EXPECT_EQ(error, "cannot write " + stored().string() + ": File too large");
-  EXPECT_EQ(testutil::read_file(stored()), old_text);
+  EXPECT_EQ(read_file(stored()), old_text);
   EXPECT_EQ(listing(), "MANIFEST-QUIB") << "the temporary file must be removed";
+}
+
+// The id of a process that has ended.
+pid_t ended_process() {
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+// Temporary files that a replace left (its clean-up failed, or its process
+// died) go at a later replace; another process's live one stays.
+TEST_F(StoreTest, ReplaceRemovesStaleTemporaryFilesOnly) {
+  const std::string ended = std::to_string(ended_process());
+  const std::string own = std::to_string(::getpid());
+  struct Case {
+    std::string name;
+    bool old;
+    bool removed;
+  } cases[] = {
+      {".MANIFEST-QUIB.tmp-" + ended + "-3", false, true},    // its process is gone
+      {".MANIFEST-QUIB.tmp-1-0", false, false},               // its process runs
+      {".MANIFEST-QUIB.tmp-1-1", true, true},                 // ... but it is over an hour old
+      {".MANIFEST-QUIB.tmp-" + own + "-99", false, false},    // this process's, maybe another session's
+      {".MANIFEST-DORV.tmp-" + ended + "-0", false, false},   // another manifest's
+      {".MANIFEST-QUIB.tmp-" + ended, false, false},          // not of the pattern
+      {".MANIFEST-QUIB.tmp-x-0", true, false},
+      {"MANIFEST-QUIB.tmp-" + ended + "-0", false, false},
+  };
+  for (const Case& c : cases) {
+    write_file(lib_ / c.name, "x");
+    if (c.old)
+      std::filesystem::last_write_time(lib_ / c.name,
+                                       std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  }
+  replace(make(kA + " a\n"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(std::filesystem::exists(lib_ / c.name), !c.removed);
+  }
+  EXPECT_EQ(read_file(stored()), kA + " a\n");
 }
 
 }  // namespace

@@ -78,8 +78,11 @@ void set_puzzle(Model& m, int64_t puzzle_id, const Value& marker) {
 
 bool puzzle_set(const Model& m) { return m.state.puzzle_id.has_value(); }
 
-int64_t random_seed(const Model& m) { return m.state.random_seed; }
-void set_random_seed(Model& m, int64_t seed) { m.state.random_seed = seed; }
+std::optional<int64_t> random_seed(Model& m, std::optional<int64_t> seed) {
+  if (!seed) return m.state.random_seed;
+  m.state.random_seed = *seed;
+  return std::nullopt;
+}
 
 int64_t count_sections(const Model&) { return static_cast<int64_t>(std::size(kSections)); }
 

@@ -4,16 +4,8 @@
 
 #include "qz/congrats.h"
 
-#include <gtest/gtest.h>
-
-#include "host/session.h"
 #include "qz/clock.h"
-#include "qz/db_sql.h"
-#include "qz/error.h"
-#include "testing/host_sim.h"
-#include "testing/error_of.h"
-#include "testing/host_script.h"
-#include "testing/fixture.h"
+#include "screens/testing/screen_test.h"
 
 namespace qz::congrats {
 namespace {
@@ -58,7 +50,7 @@ TEST(CheerTest, RemainderOfTheSeed) {
   }
 }
 
-class CongratsTest : public ::testing::Test {
+class CongratsTest : public testing::ScreenTest {
  protected:
   // A solved puzzle `id` in a fresh library of `app`.
   void solved(int64_t id, Value expert_time, Value time_taken, int64_t hints, int64_t award) {
@@ -72,8 +64,6 @@ class CongratsTest : public ::testing::Test {
     lib->add_volume({.id = 1});
   }
 
-  ScopedEnv android{"ANDROID_ROOT", std::nullopt};
-  ScopedEnv locale{"QZ_LOCALE", std::nullopt};
   std::unique_ptr<Library> lib;
 };
 
@@ -132,7 +122,7 @@ TEST_F(CongratsTest, PictureRowAndSolvingTime) {
   clock::FixedClock now(13);
   auto m = make(lib->db(), 1);
   EXPECT_EQ(json(at(*m, 0, 1)), R"({"kind":"flexible-artwork","asset":"grid-art","title":"Good going!"})");
-  set_random_seed(*m, -3);
+  random_seed(*m, -3);
   EXPECT_EQ(json(at(*m, 0, 1)), R"({"kind":"flexible-artwork","asset":"grid-art"})");
   {
     ScopedEnv platform("ANDROID_ROOT", "/system");

@@ -4,15 +4,7 @@
 
 #include "qz/gameplay.h"
 
-#include <gtest/gtest.h>
-
-#include "host/session.h"
-#include "qz/db_sql.h"
-#include "qz/error.h"
-#include "testing/host_sim.h"
-#include "testing/error_of.h"
-#include "testing/host_script.h"
-#include "testing/fixture.h"
+#include "screens/testing/screen_test.h"
 
 namespace qz::gameplay {
 namespace {
@@ -23,12 +15,7 @@ using testing::answer;
 using testing::error_of;
 using testing::json;
 
-// The host's platform and language, fixed for each test.
-class GameplayTest : public ::testing::Test {
- protected:
-  ScopedEnv android{"ANDROID_ROOT", std::nullopt};
-  ScopedEnv locale{"QZ_LOCALE", std::nullopt};
-};
+using GameplayTest = testing::ScreenTest;
 
 TEST_F(GameplayTest, TitleByAppAndPlatform) {
   struct Case {

@@ -3,15 +3,7 @@
 
 #include "qz/hint.h"
 
-#include <gtest/gtest.h>
-
-#include "host/session.h"
-#include "qz/db_sql.h"
-#include "qz/error.h"
-#include "testing/host_sim.h"
-#include "testing/error_of.h"
-#include "testing/host_script.h"
-#include "testing/fixture.h"
+#include "screens/testing/screen_test.h"
 
 namespace qz::hint {
 namespace {
@@ -27,7 +19,7 @@ Value at(const Model& m, int64_t index, std::initializer_list<Value> keys) {
   return item(m, index, path);
 }
 
-class HintTest : public ::testing::Test {
+class HintTest : public testing::ScreenTest {
  protected:
   void SetUp() override {
     lib.add_volume({.id = 1});
@@ -35,8 +27,6 @@ class HintTest : public ::testing::Test {
   }
   void set_zen(bool on) { db_sql::settings_set(lib.query(), "zen", on ? Value(1) : Value()); }
 
-  ScopedEnv android{"ANDROID_ROOT", std::nullopt};
-  ScopedEnv locale{"QZ_LOCALE", std::nullopt};
   Library lib{"quib"};
   std::shared_ptr<Model> m = make(lib.db(), 1);
 };

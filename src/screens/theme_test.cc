@@ -3,14 +3,7 @@
 
 #include "qz/theme.h"
 
-#include <gtest/gtest.h>
-
-#include "host/session.h"
-#include "qz/db_sql.h"
-#include "qz/error.h"
-#include "testing/error_of.h"
-#include "testing/host_script.h"
-#include "testing/fixture.h"
+#include "screens/testing/screen_test.h"
 
 namespace qz::theme {
 namespace {
@@ -21,7 +14,7 @@ using testing::answer;
 using testing::error_of;
 using testing::json;
 
-class ThemeTest : public ::testing::Test {
+class ThemeTest : public testing::ScreenTest {
  protected:
   Value stored() { return db_sql::settings_get(lib.query(), "theme"); }
   // launch_effects() as the host receives it: the list, or absent.
@@ -51,7 +44,6 @@ class ThemeTest : public ::testing::Test {
     return done;
   }
 
-  ScopedEnv locale{"QZ_LOCALE", std::nullopt};
   Library lib{"quib"};
   std::shared_ptr<Model> m = make(lib.db());
 };

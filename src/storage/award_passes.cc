@@ -24,14 +24,13 @@
 #include <algorithm>
 #include <cstring>
 #include <atomic>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "storage/db_internal.h"
 #include "storage/derived_files.h"
 #include "storage/list_index.h"
 #include "storage/read_transaction.h"
@@ -190,6 +189,7 @@ void note_change(void* dirty, int op, const char* schema, const char* table, sql
 }
 
 struct Tracking {
+  bool on = false;
   std::string folder;
   Record record;  // catalog and state of the last record
   uint64_t generation = 0;
@@ -198,33 +198,21 @@ struct Tracking {
   std::shared_ptr<Dirty> dirty;
 };
 
-struct Trackers {
-  std::mutex mu;
-  std::map<std::weak_ptr<db::Database>, Tracking, std::owner_less<>> by_db;
-};
+// What this database object tracks, kept on the object itself.
+Tracking& tracking_of(db::Database& db) { return db::detail::kept<Tracking>(db, "award-passes"); }
 
-Trackers& trackers() {
-  static Trackers* t = new Trackers;
-  return *t;
-}
-
-void stop_tracking(const db_sql::DbSql& q) {
-  if (q.db->is_open()) sqlite3_update_hook(q.db->connection(), nullptr, nullptr);
-  Trackers& t = trackers();
-  std::lock_guard<std::mutex> lock(t.mu);
-  t.by_db.erase(q.db);
+void stop_tracking(db::Database& db) {
+  if (db.is_open()) sqlite3_update_hook(db.connection(), nullptr, nullptr);
+  tracking_of(db) = Tracking{};
 }
 
 // Collects from now on; the rows the record leaves dirty stay so until the
 // passes run over them.
-void start_tracking(const db_sql::DbSql& q, const std::string& folder, const Record& record, int64_t data_version) {
+void start_tracking(db::Database& db, const std::string& folder, const Record& record, int64_t data_version) {
   auto dirty = std::make_shared<Dirty>();
   dirty->ids.insert(record.dirty.begin(), record.dirty.end());
-  sqlite3_update_hook(q.db->connection(), note_change, dirty.get());
-  Trackers& t = trackers();
-  std::lock_guard<std::mutex> lock(t.mu);
-  std::erase_if(t.by_db, [](const auto& entry) { return entry.first.expired(); });
-  t.by_db[q.db] = Tracking{folder, record, db::generation(*q.db), data_version, db::write_count(*q.db), dirty};
+  sqlite3_update_hook(db.connection(), note_change, dirty.get());
+  tracking_of(db) = Tracking{true, folder, record, db::generation(db), data_version, db::write_count(db), dirty};
 }
 
 }  // namespace
@@ -232,7 +220,7 @@ void start_tracking(const db_sql::DbSql& q, const std::string& folder, const Rec
 void run(const db_sql::DbSql& q) {
   if (!enabled.load()) return;
   db::Database& db = *q.db;
-  stop_tracking(q);
+  stop_tracking(db);
   const std::optional<std::string> folder = derived::folder(db);
   const std::optional<list_index::Stamp> stamp = list_index::catalog_stamp(db);
   const std::string state = state_identity(db);
@@ -246,7 +234,7 @@ void run(const db_sql::DbSql& q) {
   if (last && last->catalog == stamp->text() && last->state == state) {
     const Moment now = read_moment(db);
     if (now.header && counter_text(*now.header) == last->counter) {
-      if (last->dirty.empty()) return start_tracking(q, *folder, *last, now.data_version);
+      if (last->dirty.empty()) return start_tracking(db, *folder, *last, now.data_version);
       only = last->dirty;
     }
   }
@@ -266,33 +254,23 @@ void run(const db_sql::DbSql& q) {
   const std::string text = encode(record);
   if (!derived::write_file(*folder + kFileName, {reinterpret_cast<const unsigned char*>(text.data()), text.size()}))
     return;
-  start_tracking(q, *folder, record, after.data_version);
+  start_tracking(db, *folder, record, after.data_version);
 }
 
 void checkpoint(const db_sql::DbSql& q) {
-  Tracking tracking;
-  {
-    Trackers& t = trackers();
-    std::lock_guard<std::mutex> lock(t.mu);
-    auto it = t.by_db.find(q.db);
-    if (it == t.by_db.end()) return;
-    if (db::write_count(*q.db) == it->second.writes) return;
-    tracking = it->second;
-  }
-  if (db::generation(*q.db) != tracking.generation) return stop_tracking(q);
-  const Moment now = read_moment(*q.db);
-  if (!now.header || now.data_version != tracking.data_version) return stop_tracking(q);
+  db::Database& db = *q.db;
+  Tracking& tracking = tracking_of(db);
+  if (!tracking.on || db::write_count(db) == tracking.writes) return;
+  if (db::generation(db) != tracking.generation) return stop_tracking(db);
+  const Moment now = read_moment(db);
+  if (!now.header || now.data_version != tracking.data_version) return stop_tracking(db);
   Record record = tracking.record;
   record.counter = counter_text(*now.header);
   record.dirty.assign(tracking.dirty->ids.begin(), tracking.dirty->ids.end());
   const std::string text = encode(record);
-  if (!derived::write_file(tracking.folder + kFileName,
-                           {reinterpret_cast<const unsigned char*>(text.data()), text.size()}))
-    return;
-  Trackers& t = trackers();
-  std::lock_guard<std::mutex> lock(t.mu);
-  auto it = t.by_db.find(q.db);
-  if (it != t.by_db.end()) it->second.writes = db::write_count(*q.db);
+  if (derived::write_file(tracking.folder + kFileName,
+                          {reinterpret_cast<const unsigned char*>(text.data()), text.size()}))
+    tracking.writes = db::write_count(db);
 }
 
 namespace detail {

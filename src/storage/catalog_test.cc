@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "qz/error.h"
+#include "storage/db_internal.h"
 #include "testing/fixture.h"
 
 namespace qz::db_sql {
@@ -110,7 +111,7 @@ TEST(CatalogReaders, Dorv) {
 TEST(CatalogReaders, ItemOfAnotherAppFailsBeforeAnyStatement) {
   Library lib("quib");
   DbSql q = lib.query();
-  size_t cached = q.db->cached_statements();
+  size_t cached = db::detail::cached_statements(*q.db);
   for (const char* app : {"", "Quib", "dorv-mirl"}) {
     try {
       puzzle_item(q, app, 1);
@@ -119,7 +120,7 @@ TEST(CatalogReaders, ItemOfAnotherAppFailsBeforeAnyStatement) {
       EXPECT_STREQ(e.what(), "invalid app") << app;
     }
   }
-  EXPECT_EQ(q.db->cached_statements(), cached);
+  EXPECT_EQ(db::detail::cached_statements(*q.db), cached);
 }
 
 }  // namespace

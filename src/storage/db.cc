@@ -1,34 +1,79 @@
-// The SQLite access layer.
+// The SQLite access layer: statements.
 //
-// Every statement runs through lookup(), which prepares a SQL text once per
-// connection and keeps it in the cache until free(). A cached statement is
-// always left reset between uses; the only exception is a statement whose
-// steps() iteration is still running, which is marked so that another use of
-// the same text fails instead of silently restarting it.
+// Every statement runs through use(), which makes the checks of the start of
+// a request and after a reopen (db_connection.cc), then prepares a SQL text
+// once per connection and keeps it in the cache until the connection goes.
+// A cached statement is always left reset between uses; the only exception
+// is a statement whose steps() iteration is still running, which is marked
+// so that another use of the same text fails instead of silently restarting
+// it.
+//
+// A statement that fails because the storage under it changed (the state
+// file replaced, a library file rewritten) is tried once more after the
+// connection has been opened again or the library attached again, but only
+// when that can happen without dropping anything: outside any transaction
+// and with no iteration running.
 
 #include "qz/db.h"
 
 #include <sqlite3.h>
 
-#include <charconv>
+#include <exception>
 #include <string>
+#include <utility>
 
-#include "common/percent_encode.h"
 #include "qz/error.h"
+#include "storage/db_internal.h"
 
 namespace qz::db {
+namespace detail {
 namespace {
 
-std::string sqlite_error(sqlite3* conn) {
-  return std::string(sqlite3_errmsg(conn)) + " [SQLite " +
-         std::to_string(sqlite3_extended_errcode(conn)) + "]";
+// The primary result codes of failures that are the file's rather than the statement's.
+constexpr int kFileCodes[] = {SQLITE_BUSY,     SQLITE_READONLY, SQLITE_IOERR, SQLITE_CORRUPT, SQLITE_FULL,
+                              SQLITE_CANTOPEN, SQLITE_PROTOCOL, SQLITE_NOLFS, SQLITE_NOTADB};
+
+bool concerns_file(int code) {
+  for (int c : kFileCodes)
+    if ((code & 0xff) == c) return true;
+  return false;
+}
+
+}  // namespace
+
+Error sqlite_error(const std::string& message, int code, std::string_view path) {
+  Error e(ErrorCode::kStorage, message);
+  e.with("sqlite", Value(static_cast<int64_t>(code)));
+  if (concerns_file(code)) e.with("path", Value(std::string(path)));
+  return e;
+}
+
+std::optional<int> sqlite_code(const Error& e) {
+  const Value* code = e.fields().find("sqlite");
+  if (code == nullptr || !code->is_int()) return std::nullopt;
+  return static_cast<int>(code->as_int());
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::state;
+using detail::Statement;
+
+// The failure that the connection reports now, as an error.
+Error connection_error(const Database& db, const std::string& suffix = "") {
+  sqlite3* conn = db.connection();
+  int code = sqlite3_extended_errcode(conn);
+  return detail::sqlite_error(std::string(sqlite3_errmsg(conn)) + " [SQLite " + std::to_string(code) + "]" + suffix,
+                              code, state(db).path);
 }
 
 void require_open(const Database& db) {
-  if (!db.is_open()) throw Error("database is closed");
+  if (!db.is_open()) throw Error(ErrorCode::kNotOpen, "database is closed");
 }
 
-void bind_one(sqlite3* conn, sqlite3_stmt* stmt, int index, const Value& v) {
+void bind_one(const Database& db, sqlite3_stmt* stmt, int index, const Value& v) {
   int rc = SQLITE_OK;
   switch (v.kind()) {
     case Value::Kind::absent: rc = sqlite3_bind_null(stmt, index); break;
@@ -43,26 +88,26 @@ void bind_one(sqlite3* conn, sqlite3_stmt* stmt, int index, const Value& v) {
     case Value::Kind::record:
       throw Error("cannot bind a " + std::string(v.kind_name()) + " to parameter " + std::to_string(index));
   }
-  if (rc != SQLITE_OK) throw Error(sqlite_error(conn));
+  if (rc != SQLITE_OK) throw connection_error(db);
 }
 
-void bind_positional(sqlite3* conn, sqlite3_stmt* stmt, const List& args) {
+void bind_positional(const Database& db, sqlite3_stmt* stmt, const List& args) {
   sqlite3_clear_bindings(stmt);
   int count = sqlite3_bind_parameter_count(stmt);
   if (static_cast<int64_t>(args.size()) > count)
     throw Error("too many arguments: " + std::to_string(args.size()) + " for " + std::to_string(count) +
                 " parameters");
-  for (size_t i = 0; i < args.size(); ++i) bind_one(conn, stmt, static_cast<int>(i) + 1, args[i]);
+  for (size_t i = 0; i < args.size(); ++i) bind_one(db, stmt, static_cast<int>(i) + 1, args[i]);
 }
 
-void bind_named(sqlite3* conn, sqlite3_stmt* stmt, const Record& named) {
+void bind_named(const Database& db, sqlite3_stmt* stmt, const Record& named) {
   sqlite3_clear_bindings(stmt);
   int count = sqlite3_bind_parameter_count(stmt);
   for (int i = 1; i <= count; ++i) {
     const char* name = sqlite3_bind_parameter_name(stmt, i);
     if (name == nullptr) continue;  // an unnamed parameter binds NULL
     const Value* v = named.find(name + 1);
-    if (v != nullptr) bind_one(conn, stmt, i, *v);
+    if (v != nullptr) bind_one(db, stmt, i, *v);
   }
 }
 
@@ -91,76 +136,43 @@ std::string render(const Value& v) {
   return v.to_display();
 }
 
-}  // namespace
-
-void count_write(Database& db, sqlite3_stmt* stmt) {
-  if (sqlite3_stmt_readonly(stmt) == 0) ++db.write_count_;
-}
-
-detail::CachedStatement& lookup(Database& db, std::string_view sql) {
-  require_open(db);
-  db.pristine_ = false;
-  auto it = db.statements_.find(sql);
-  if (it != db.statements_.end()) {
-    if (it->second.iterating) throw Error("statement already in use: " + std::string(sql));
+// The cached statement for `sql`, prepared on first use.
+Statement& lookup(Database& db, std::string_view sql) {
+  detail::State& st = state(db);
+  st.pristine = false;
+  auto it = st.statements.find(sql);
+  if (it != st.statements.end()) {
+    if (it->second.iterating) throw Error(ErrorCode::kBadState, "statement already in use: " + std::string(sql));
     return it->second;
   }
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db.sqlite_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+  int rc = sqlite3_prepare_v2(st.sqlite, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(stmt);
-    throw Error(sqlite_error(db.sqlite_) + ":\n" + std::string(sql));
+    throw connection_error(db, ":\n" + std::string(sql));
   }
-  return db.statements_.emplace(std::string(sql), detail::CachedStatement{stmt, false}).first->second;
+  bool writes = stmt != nullptr && sqlite3_stmt_readonly(stmt) == 0;
+  return st.statements.emplace(std::string(sql), Statement{stmt, false, writes}).first->second;
 }
 
-namespace {
-
-// The path as a file: URI that names exactly that file. The connection
-// takes URIs, so that the query layer can attach its read-only files with
-// URI parameters, but the state path is a plain file name whatever its
-// text: "file:x?mode=memory" is a file of that name, not a memory database.
-std::string plain_file_uri(const std::string& path) {
-  if (path.find('\0') != std::string::npos) throw Error("database path contains a NUL byte");
-  std::string encoded = qz::detail::percent_encode(path, qz::detail::Slash::keep);
-  // "file:" then the path, relative or absolute; an absolute one gets an
-  // empty authority ("file:///abs") so that "//host/x" stays a path.
-  return (path.starts_with('/') ? "file://" : "file:") + encoded;
-}
-
-}  // namespace
-
-std::shared_ptr<Database> open(const std::string& path) {
-  std::shared_ptr<Database> db(new Database());
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
-  int rc = sqlite3_open_v2(plain_file_uri(path).c_str(), &db->sqlite_, flags, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string message = db->sqlite_ ? sqlite_error(db->sqlite_)
-                                      : "out of memory [SQLite " + std::to_string(rc) + "]";
-    sqlite3_close(db->sqlite_);
-    db->sqlite_ = nullptr;
-    throw Error(message);
+// The statement for `sql`, ready to bind: the checks of begin_use() made,
+// and a read-only database given its chance to write before a write.
+Statement& use(Database& db, std::string_view sql) {
+  require_open(db);
+  detail::begin_use(db);
+  Statement* statement = &lookup(db, sql);
+  if (statement->writes) {
+    if (detail::is_read_only(db) && detail::make_writable(db)) {
+      detail::begin_use(db);
+      statement = &lookup(db, sql);
+    }
+    ++state(db).writes;
   }
-  sqlite3_extended_result_codes(db->sqlite_, 1);
-  // Another process (an app and its widget) may hold the file's lock for a
-  // moment; wait for it rather than fail.
-  sqlite3_busy_timeout(db->sqlite_, kBusyTimeoutMilliseconds);
-  // A rollback journal, as every stored file has, and a sync of the
-  // directory once the journal is gone, so that a power cut right after a
-  // commit cannot undo it.
-  step(*db, "PRAGMA main.journal_mode = DELETE");
-  step(*db, "PRAGMA main.synchronous = EXTRA");
-  step(*db, "PRAGMA foreign_keys = ON");
-  db->pristine_ = true;
-  return db;
+  return *statement;
 }
-
-Database::~Database() { free(*this); }
-
-namespace {
 
 // Steps a bound statement once and returns its first row; leaves it reset.
-std::optional<Row> first_row(sqlite3* conn, sqlite3_stmt* stmt) {
+std::optional<Row> first_row(Database& db, sqlite3_stmt* stmt) {
   int rc = sqlite3_step(stmt);
   if (rc == SQLITE_DONE) {
     sqlite3_reset(stmt);
@@ -171,74 +183,136 @@ std::optional<Row> first_row(sqlite3* conn, sqlite3_stmt* stmt) {
     sqlite3_reset(stmt);
     return row;
   }
-  std::string message = sqlite3_errmsg(conn);
-  int code = sqlite3_extended_errcode(conn);
+  int code = sqlite3_extended_errcode(db.connection());
+  Error e = connection_error(db);
   sqlite3_reset(stmt);
-  if (code != 0) throw Error(message + " [SQLite " + std::to_string(code) + "]");
+  if (code != 0) throw e;
   return std::nullopt;
+}
+
+// Runs `attempt`, and once more when its failure is one that recover()
+// mends; the error that stays names the attached file at fault.
+template <typename Attempt>
+auto with_recovery(Database& db, Attempt attempt) -> decltype(attempt()) {
+  try {
+    return attempt();
+  } catch (const Error& e) {
+    if (!detail::recover(db, e)) throw detail::located(db, e);
+  }
+  try {
+    return attempt();
+  } catch (const Error& e) {
+    throw detail::located(db, e);
+  }
 }
 
 template <typename Bind>
 std::optional<Row> step_with(Database& db, std::string_view sql, Bind bind) {
-  detail::CachedStatement& cached = lookup(db, sql);
-  sqlite3_stmt* stmt = cached.stmt;
-  if (stmt == nullptr) return std::nullopt;  // a text with no statement in it
-  count_write(db, stmt);
-  bind(db.connection(), stmt);
-  return first_row(db.connection(), stmt);
+  return with_recovery(db, [&]() -> std::optional<Row> {
+    Statement& statement = use(db, sql);
+    if (statement.stmt == nullptr) return std::nullopt;  // a text with no statement in it
+    bind(db, statement.stmt);
+    return first_row(db, statement.stmt);
+  });
+}
+
+// The first step is taken here, so that a failure at the start of the
+// statement can be mended and tried again like step()'s; a step failure
+// that stays is handed to the Rows, whose first next() raises it, as a step
+// of the iteration would have. Failures to prepare or bind raise here.
+template <typename Bind>
+Rows steps_with(Database& db, std::string_view sql, Bind bind) {
+  bool step_failed = false;
+  auto attempt = [&]() -> Rows {
+    step_failed = false;
+    Statement& statement = use(db, sql);
+    if (statement.stmt == nullptr) return detail::Access::rows(db, statement, SQLITE_DONE);
+    bind(db, statement.stmt);
+    int rc = sqlite3_step(statement.stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+      Error e = connection_error(db);
+      sqlite3_reset(statement.stmt);
+      step_failed = true;
+      throw e;
+    }
+    return detail::Access::rows(db, statement, rc);
+  };
+  try {
+    return with_recovery(db, attempt);
+  } catch (const Error& e) {
+    if (!step_failed) throw;
+    return detail::Access::failed_rows(db, std::make_exception_ptr(e));
+  }
 }
 
 }  // namespace
 
 std::optional<Row> step(Database& db, std::string_view sql, const List& args) {
-  return step_with(db, sql, [&](sqlite3* c, sqlite3_stmt* s) { bind_positional(c, s, args); });
+  return step_with(db, sql, [&](const Database& d, sqlite3_stmt* s) { bind_positional(d, s, args); });
 }
 
 std::optional<Row> step(Database& db, std::string_view sql, const Record& named) {
-  return step_with(db, sql, [&](sqlite3* c, sqlite3_stmt* s) { bind_named(c, s, named); });
+  return step_with(db, sql, [&](const Database& d, sqlite3_stmt* s) { bind_named(d, s, named); });
 }
 
-Rows::Rows(Database* db, detail::CachedStatement* statement)
-    : db_(db), statement_(statement), generation_(db->generation_) {}
+Rows steps(Database& db, std::string_view sql, const List& args) {
+  return steps_with(db, sql, [&](const Database& d, sqlite3_stmt* s) { bind_positional(d, s, args); });
+}
+
+Rows steps(Database& db, std::string_view sql, const Record& named) {
+  return steps_with(db, sql, [&](const Database& d, sqlite3_stmt* s) { bind_named(d, s, named); });
+}
+
+Rows::Rows(Database* db, detail::Statement* statement, int pending)
+    : db_(db), statement_(statement), generation_(state(*db).generation), pending_(pending) {
+  statement_->iterating = true;
+  ++state(*db).iterating;
+}
+
+Rows::Rows(Database* db, std::exception_ptr error)
+    : db_(db), statement_(nullptr), generation_(state(*db).generation), pending_(0), error_(std::move(error)) {}
 
 Rows::Rows(Rows&& other) noexcept
-    : db_(other.db_), statement_(other.statement_), generation_(other.generation_) {
+    : db_(other.db_),
+      statement_(other.statement_),
+      generation_(other.generation_),
+      pending_(other.pending_),
+      error_(std::move(other.error_)) {
   other.statement_ = nullptr;
+  other.error_ = nullptr;
 }
 
 Rows::~Rows() { finish(); }
 
-bool Rows::alive() const { return db_->is_open() && db_->generation_ == generation_; }
+bool Rows::alive() const { return db_->is_open() && state(*db_).generation == generation_; }
 
 void Rows::finish() {
   if (statement_ == nullptr) return;
   if (alive()) {
     if (statement_->stmt != nullptr) sqlite3_reset(statement_->stmt);
     statement_->iterating = false;
+    --state(*db_).iterating;
   }
   statement_ = nullptr;
 }
 
 std::optional<Row> Rows::next() {
+  if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
   if (statement_ == nullptr) return std::nullopt;
   if (!alive()) {
     statement_ = nullptr;
-    throw Error("database is closed");
+    throw Error(ErrorCode::kNotOpen, "database is closed");
   }
   sqlite3_stmt* stmt = statement_->stmt;
-  if (stmt == nullptr) {
-    finish();
-    return std::nullopt;
-  }
-  int rc = sqlite3_step(stmt);
+  int rc = pending_ != 0 ? std::exchange(pending_, 0) : stmt != nullptr ? sqlite3_step(stmt) : SQLITE_DONE;
   if (rc == SQLITE_ROW) return read_row(stmt);
   if (rc == SQLITE_DONE) {
     finish();
     return std::nullopt;
   }
-  std::string message = sqlite_error(db_->connection());
+  Error e = connection_error(*db_);
   finish();
-  throw Error(message);
+  throw detail::located(*db_, e);
 }
 
 std::vector<Row> Rows::all() {
@@ -247,84 +321,6 @@ std::vector<Row> Rows::all() {
   return rows;
 }
 
-Rows start_rows(Database& db, detail::CachedStatement& statement) {
-  statement.iterating = true;
-  return Rows(&db, &statement);
-}
-
-Rows steps(Database& db, std::string_view sql, const List& args) {
-  detail::CachedStatement& cached = lookup(db, sql);
-  if (cached.stmt != nullptr) {
-    bind_positional(db.connection(), cached.stmt, args);
-    count_write(db, cached.stmt);
-  }
-  return start_rows(db, cached);
-}
-
-Rows steps(Database& db, std::string_view sql, const Record& named) {
-  detail::CachedStatement& cached = lookup(db, sql);
-  if (cached.stmt != nullptr) {
-    bind_named(db.connection(), cached.stmt, named);
-    count_write(db, cached.stmt);
-  }
-  return start_rows(db, cached);
-}
-
-namespace detail {
-
-// One savepoint name serves every depth: RELEASE and ROLLBACK TO act on the
-// innermost savepoint of that name, which is the one this call opened.
-bool begin_write(Database& db) {
-  require_open(db);
-  bool nested = sqlite3_get_autocommit(db.connection()) == 0;
-  step(db, nested ? "SAVEPOINT qz_write" : "BEGIN IMMEDIATE");
-  return nested;
-}
-
-void commit_write(Database& db, bool nested) { step(db, nested ? "RELEASE qz_write" : "COMMIT"); }
-
-void rollback_write(Database& db, bool nested) noexcept {
-  try {
-    // A failure such as a full disk can make SQLite roll the whole
-    // transaction back by itself; then there is nothing left to undo.
-    if (!db.is_open() || sqlite3_get_autocommit(db.connection()) != 0) return;
-    if (nested) {
-      step(db, "ROLLBACK TO qz_write");
-      step(db, "RELEASE qz_write");
-    } else {
-      step(db, "ROLLBACK");
-    }
-  } catch (...) {
-    // The original error is the one the caller must see.
-  }
-}
-
-}  // namespace detail
-
-std::optional<bool> free(Database& db) {
-  if (db.sqlite_ == nullptr) return std::nullopt;
-  for (auto& [sql, cached] : db.statements_) sqlite3_finalize(cached.stmt);
-  db.statements_.clear();
-  sqlite3_close(db.sqlite_);
-  db.sqlite_ = nullptr;
-  ++db.generation_;
-  return true;
-}
-
-uint64_t write_count(const Database& db) { return db.write_count_; }
-
-int64_t data_version(Database& db) {
-  std::optional<Row> row = step(db, "PRAGMA main.data_version");
-  return row && (*row)[0].is_int() ? (*row)[0].as_int() : 0;
-}
-
-uint64_t generation(const Database& db) { return db.generation_; }
-
-void note_reattached(Database& db) { ++db.generation_; }
-
-}  // namespace qz::db
-
-namespace qz::db {
 std::string quote_identifier(std::string_view name) {
   std::string out = "\"";
   for (char c : name) {
@@ -352,12 +348,11 @@ std::optional<std::string> dump(Database& db, std::string_view table, std::optio
     return std::nullopt;
   }
   std::string sql = "SELECT * FROM " + qualified + " ORDER BY rowid";
-  detail::CachedStatement& cached = lookup(db, sql);
-  Row header;
-  for (int i = 0; i < sqlite3_column_count(cached.stmt); ++i)
-    header.push_back(Value(sqlite3_column_name(cached.stmt, i)));
-  std::string out = join(header);
   Rows rows = steps(db, sql);
+  sqlite3_stmt* stmt = state(db).statements.find(sql)->second.stmt;
+  Row header;
+  for (int i = 0; i < sqlite3_column_count(stmt); ++i) header.push_back(Value(sqlite3_column_name(stmt, i)));
+  std::string out = join(header);
   while (auto row = rows.next()) out.append("\n").append(join(*row));
   return out;
 }

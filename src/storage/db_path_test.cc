@@ -10,24 +10,19 @@
 
 #include "testing/error_of.h"
 #include "testing/scoped_env.h"
+#include "qz/app_profile.h"
 #include "qz/env.h"
 
 namespace qz {
 namespace {
 
-constexpr const char* kVariables[] = {"QZ_APP",   "QZ_APP_VARIANT", "QZ_LIB",   "QZ_HOME",
-                                      "QZ_STATE", "QZ_CATALOG",     "QZ_STORE", "ANDROID_ROOT",
-                                      "QZ_REVIEW_THRESHOLD"};
-
-// Sets exactly the given variables for one case (the others of
-// kVariables unset) and restores all after.
+// Sets exactly the given variables for one case (every other variable
+// the core reads unset) and restores all after.
 class Environment {
  public:
   explicit Environment(const std::map<std::string, std::string>& vars) {
-    for (const char* name : kVariables) {
-      auto it = vars.find(name);
-      scope_.set(name, it == vars.end() ? std::nullopt : std::optional<std::string>(it->second));
-    }
+    scope_.unset_all();
+    for (const auto& [name, value] : vars) scope_.set(name, value);
   }
 
  private:
@@ -105,7 +100,7 @@ TEST(Env, StoreAndReviewThreshold) {
     Environment env(c.env);
     SCOPED_TRACE(c.store + " " + std::to_string(c.threshold) + " " +
                  (c.env.contains("QZ_REVIEW_THRESHOLD") ? c.env.at("QZ_REVIEW_THRESHOLD") : ""));
-    EXPECT_EQ(env::store(), c.store);
+    EXPECT_EQ(app_profile().store, c.store);
     EXPECT_EQ(env::review_threshold(), c.threshold);
   }
 }

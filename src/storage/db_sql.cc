@@ -1,7 +1,5 @@
 // The query layer's setup: attaching the shipped databases, creating and
-// migrating the state tables, and re-checking expert awards (the award
-// passes, storage/award_passes.h, which skip what cannot have changed since
-// they last ran).
+// migrating the state tables, and re-checking expert awards.
 //
 // Every step runs through db::step and tests first whether it is needed, so
 // the whole setup can run again after a failure and changes nothing more the
@@ -9,8 +7,11 @@
 // A migration's test of the table's shape and its change run in one write
 // transaction, so two processes opening an old file at once cannot both
 // decide to make the same change.
-
-#include "qz/db_sql.h"
+//
+// The setup hangs two hooks on the database object: the whole setup, which
+// the database runs again when it has opened its file again, and the
+// re-attach, which it runs when a read fails as a rewritten library file
+// makes it fail.
 
 #include <sqlite3.h>
 
@@ -19,9 +20,39 @@
 #include "qz/db_path.h"
 #include "qz/error.h"
 #include "storage/award_passes.h"
+#include "storage/db_internal.h"
+#include "storage/db_sql_internal.h"
 
 namespace qz::db_sql {
 namespace {
+
+// A DbSql over a database that the caller holds, for the hooks, which are
+// handed the database alone.
+DbSql borrowed(db::Database& database) {
+  return DbSql{std::shared_ptr<db::Database>(std::shared_ptr<db::Database>(), &database)};
+}
+
+// The same error with another message, for a message that must not show
+// the text SQLite put in it.
+Error with_message(const Error& e, const std::string& message) {
+  Error out(e.code(), message);
+  for (size_t i = 0; i < e.fields().size(); ++i) out.with(e.fields().name_at(i), e.fields().value_at(i));
+  return out;
+}
+
+// An attach that failed, with the file's path.
+Error attach_error(const Error& e, const std::string& path) {
+  Error out = e;
+  out.with("path", Value(path));
+  return out;
+}
+
+// A failure for want of write access (a read-only file, folder or
+// connection); a replaced file (READONLY_DBMOVED) is not one.
+bool is_read_only_failure(const Error& e) {
+  std::optional<int> code = db::detail::sqlite_code(e);
+  return code && (*code & 0xff) == SQLITE_READONLY && *code != SQLITE_READONLY_DBMOVED;
+}
 
 bool schema_attached(const DbSql& q, std::string_view name) {
   return db::step(*q.db, "SELECT 1 FROM pragma_database_list WHERE name = ?1", {Value(name)}).has_value();
@@ -80,6 +111,29 @@ void puzzle_states_migrate(const DbSql& q) {
   puzzle_states_migrate_moves(q);
 }
 
+// Both award passes (puzzle-states-award-experts, then
+// puzzle-states-fix-invalid-expert-awards) where they can change something
+// (storage/award_passes.h), unless the state file cannot be written: then
+// they are left to the next setup that can write, and nothing is recorded.
+// The passes run in one write transaction, so a failure changed nothing.
+void run_award_passes(const DbSql& q) {
+  if (db::detail::is_read_only(*q.db)) return;
+  try {
+    award_passes::run(q);
+  } catch (const Error& e) {
+    if (!is_read_only_failure(e)) throw;
+    db::detail::mark_read_only(*q.db);
+  }
+}
+
+void set_up(const DbSql& q) {
+  attach_catalog(q);
+  attach_details(q);
+  puzzle_states_create(q);
+  settings_create(q);
+  db::detail::set_db_sql_initialized(*q.db, true);
+}
+
 }  // namespace
 
 std::string read_only_uri(std::string_view path, std::string_view secret_param, std::string_view secret) {
@@ -92,7 +146,12 @@ std::string read_only_uri(std::string_view path, std::string_view secret_param, 
 
 void attach_catalog(const DbSql& q) {
   if (schema_attached(q, "catalog")) return;
-  db::step(*q.db, "ATTACH ?1 AS catalog", {read_only_uri(db_path::catalog(db_path::make()))});
+  std::string path = db_path::catalog(db_path::make());
+  try {
+    db::step(*q.db, "ATTACH ?1 AS catalog", {read_only_uri(path)});
+  } catch (const Error& e) {
+    throw attach_error(e, path);
+  }
 }
 
 void attach_details(const DbSql& q) {
@@ -110,34 +169,32 @@ void attach_details(const DbSql& q, std::string_view secret_param, std::string_v
   } catch (const Error& e) {
     // SQLite names the file it could not open by the whole URI; the secret
     // in it must not travel with the message.
-    std::string message = e.what();
+    std::string message = e.message();
     std::string shown = read_only_uri(path);
     for (size_t at = message.find(uri); at != std::string::npos; at = message.find(uri, at + shown.size()))
       message.replace(at, uri.size(), shown);
-    throw Error(message);
+    throw with_message(e, message).with("path", Value(path));
   }
+}
+
+void reattach_library(const DbSql& q) {
+  if (!db::detail::idle(*q.db))
+    throw Error(ErrorCode::kBadState, "cannot attach the library again: a transaction or a row iteration is open");
+  // Dropping the statements first leaves none that reads the files.
+  db::detail::new_generation(*q.db);
+  if (schema_attached(q, "catalog")) db::step(*q.db, "DETACH catalog");
+  if (schema_attached(q, "details")) db::step(*q.db, "DETACH details");
+  attach_catalog(q);
+  attach_details(q);
 }
 
 }  // namespace detail
-
-void reattach_library(const DbSql& q) {
-  if (sqlite3_get_autocommit(q.db->connection()) == 0)
-    throw Error("cannot re-attach the library inside a transaction");
-  for (const char* schema : {"catalog", "details"}) {
-    if (schema_attached(q, schema)) db::step(*q.db, std::string("DETACH ") + schema);
-  }
-  attach_catalog(q);
-  attach_details(q);
-  db::note_reattached(*q.db);
-}
 
 void puzzle_states_create(const DbSql& q) {
   attach_catalog(q);
   puzzle_states_create_table(q);
   puzzle_states_migrate(q);
-  // puzzle-states-award-experts, then puzzle-states-fix-invalid-expert-awards,
-  // where they can change something.
-  award_passes::run(q);
+  run_award_passes(q);
 }
 
 void settings_create(const DbSql& q, std::string_view schema) {
@@ -148,12 +205,13 @@ void settings_create(const DbSql& q, std::string_view schema) {
 DbSql open(std::shared_ptr<db::Database> database) {
   if (!database) throw Error("db-sql.new: missing argument db*");
   DbSql q{std::move(database)};
-  if (q.db->db_sql_initialized) return q;
-  attach_catalog(q);
-  attach_details(q);
-  puzzle_states_create(q);
-  settings_create(q);
-  q.db->db_sql_initialized = true;
+  if (db::detail::db_sql_initialized(*q.db)) return q;
+  db::detail::set_hooks(*q.db, {[](db::Database& d) { set_up(borrowed(d)); },
+                                [](db::Database& d) {
+                                  detail::reattach_library(borrowed(d));
+                                  return true;
+                                }});
+  db::detail::run_setup(*q.db);
   return q;
 }
 

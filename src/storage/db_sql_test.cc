@@ -12,6 +12,8 @@
 
 #include "testing/scoped_env.h"
 #include "qz/error.h"
+#include "storage/db_internal.h"
+#include "storage/db_sql_internal.h"
 
 namespace qz::db_sql {
 namespace {
@@ -60,7 +62,7 @@ std::vector<db::Row> rows(const DbSql& q, const char* sql) { return db::steps(*q
 
 TEST_F(SetupTest, NewStateDatabase) {
   DbSql q = open(state());
-  EXPECT_TRUE(q.db->db_sql_initialized);
+  EXPECT_TRUE(db::detail::db_sql_initialized(*q.db));
   EXPECT_EQ(rows(q, "SELECT name FROM pragma_database_list ORDER BY seq"),
             (std::vector<db::Row>{{"main"}, {"catalog"}, {"details"}}));
   EXPECT_EQ(rows(q, "SELECT name FROM pragma_table_info('puzzle_states') ORDER BY cid"),
@@ -108,7 +110,7 @@ TEST_F(SetupTest, RunsOncePerDatabaseObject) {
   // A second object on the same file sets itself up again.
   auto other = state();
   open(other);
-  EXPECT_TRUE(other->db_sql_initialized);
+  EXPECT_TRUE(db::detail::db_sql_initialized(*other));
 }
 
 TEST_F(SetupTest, ReadOnlyAttachesWithAwkwardPaths) {
@@ -127,12 +129,12 @@ TEST_F(SetupTest, MissingDetailsFileFailsAndCreatesNothing) {
   fs::remove(dir / "db-quib-details.sqlite");
   auto database = state();
   EXPECT_THROW(open(database), Error);
-  EXPECT_FALSE(database->db_sql_initialized);
+  EXPECT_FALSE(db::detail::db_sql_initialized(*database));
   EXPECT_FALSE(fs::exists(dir / "db-quib-details.sqlite"));
   // Once the file is there, the next open runs the setup from the start.
   make_db(dir / "db-quib-details.sqlite", "CREATE TABLE puzzle_details (puzzle_id INTEGER PRIMARY KEY);");
   open(database);
-  EXPECT_TRUE(database->db_sql_initialized);
+  EXPECT_TRUE(db::detail::db_sql_initialized(*database));
 }
 
 TEST_F(SetupTest, DetailsSecretNeverShowsInErrors) {

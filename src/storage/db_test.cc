@@ -6,6 +6,7 @@
 
 #include "testing/error_of.h"
 #include "qz/error.h"
+#include "storage/db_internal.h"
 
 namespace qz::db {
 namespace {
@@ -40,10 +41,10 @@ TEST_F(DbTest, StepReturnsFirstRowAndResets) {
     ASSERT_TRUE(row);
     EXPECT_EQ(*row, (Row{1, 1.5, "a"}));
   }
-  size_t cached = db->cached_statements();
+  size_t cached = detail::cached_statements(*db);
   EXPECT_EQ(*step(*db, "SELECT n, r, s FROM t WHERE n = ?1", {2}), (Row{2, Value(), "b"}));
   EXPECT_EQ(*step(*db, "SELECT n, r, s FROM t WHERE n = ?1", {3}), (Row{3, 3.0, Value()}));
-  EXPECT_EQ(db->cached_statements(), cached + 1);  // prepared once, rebound
+  EXPECT_EQ(detail::cached_statements(*db), cached + 1);  // prepared once, rebound
   EXPECT_FALSE(step(*db, "SELECT n FROM t WHERE n = ?1", {99}));
 }
 
@@ -66,9 +67,9 @@ TEST_F(DbTest, Errors) {
   std::string prepare = error_of([&] { step(*db, "SELECT * FROM missing"); });
   EXPECT_EQ(prepare, "no such table: missing [SQLite 1]:\nSELECT * FROM missing");
   // Nothing is cached for a text that failed to prepare.
-  size_t cached = db->cached_statements();
+  size_t cached = detail::cached_statements(*db);
   error_of([&] { step(*db, "SELECT * FROM missing"); });
-  EXPECT_EQ(db->cached_statements(), cached);
+  EXPECT_EQ(detail::cached_statements(*db), cached);
 
   const char* insert = "INSERT INTO t (n) VALUES (?1)";
   EXPECT_EQ(error_of([&] { step(*db, insert, {-1}); }), "CHECK constraint failed: n >= 0 [SQLite 275]");
@@ -106,7 +107,7 @@ TEST_F(DbTest, FreeClosesOnce) {
   EXPECT_EQ(free(*db), std::optional<bool>(true));
   EXPECT_EQ(free(*db), std::nullopt);
   EXPECT_FALSE(db->is_open());
-  EXPECT_EQ(db->cached_statements(), 0u);
+  EXPECT_EQ(detail::cached_statements(*db), 0u);
   EXPECT_EQ(error_of([&] { rows.next(); }), "database is closed");
   EXPECT_EQ(error_of([&] { step(*db, "SELECT 1"); }), "database is closed");
 }

@@ -123,28 +123,5 @@ TEST_F(WriteTransactionTest, AClosedDatabaseFailsBeforeFnRuns) {
   EXPECT_FALSE(ran);
 }
 
-// What a caller keeps about the file is fresh while write_count, the other
-// connections' data_version and the generation all stay the same.
-TEST_F(WriteTransactionTest, ChangeCountersSeeEachKindOfChange) {
-  auto other = open(path);
-  const uint64_t writes = write_count(*db);
-  const int64_t version = data_version(*db);
-  const uint64_t generation_before = generation(*db);
-
-  step(*db, "SELECT n FROM t");
-  EXPECT_EQ(write_count(*db), writes) << "a read";
-  step(*db, "INSERT INTO t VALUES (1)");
-  EXPECT_EQ(write_count(*db), writes + 1) << "a write of its own";
-  EXPECT_EQ(data_version(*db), version) << "its own commit";
-
-  step(*other, "INSERT INTO t VALUES (2)");
-  EXPECT_NE(data_version(*db), version) << "another connection's commit";
-  EXPECT_EQ(write_count(*db), writes + 1);
-
-  EXPECT_EQ(generation(*db), generation_before);
-  free(*db);
-  EXPECT_NE(generation(*db), generation_before);
-}
-
 }  // namespace
 }  // namespace qz::db

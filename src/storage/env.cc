@@ -18,24 +18,15 @@ std::optional<std::string> get(const char* name) {
 
 bool has(const char* name) { return std::getenv(name) != nullptr; }
 
-std::string app() { return get("QZ_APP").value_or(""); }
-
 std::optional<std::string> app_variant() { return get("QZ_APP_VARIANT"); }
 
 std::string app_tag() {
-  std::string tag = app();
+  std::string tag = get("QZ_APP").value_or("");
   if (auto variant = app_variant()) tag += "-" + *variant;
   return tag;
 }
 
 std::optional<std::string> locale() { return get("QZ_LOCALE"); }
-
-bool is_android() { return has("ANDROID_ROOT"); }
-
-std::string store() {
-  if (auto s = get("QZ_STORE")) return *s;
-  return is_android() ? "google" : "apple";
-}
 
 std::optional<std::string> app_version() { return get("QZ_APP_VERSION"); }
 

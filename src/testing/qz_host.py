@@ -4,7 +4,8 @@ two-process tests (src/storage/crash_test.py, two_process_test.py).
 A Library is a temporary app install (the sample library that `qz sample`
 writes) with the environment a host would set. A Host is one `qz host`
 process over it: call() sends one request line and returns the parsed
-response, or None once the process is gone.
+response, or None once the process is gone. (Also for the storage fault
+tests, storage_faults_test.py and fault_sweep_test.py.)
 """
 
 import json
@@ -59,9 +60,14 @@ class Library:
 
 
 class Host:
-    def __init__(self, library):
+    """`env` adds to the library's environment (a preloaded library, say);
+    `user`, a (uid, gid) pair, runs the process as that user (the caller
+    being root)."""
+
+    def __init__(self, library, env=None, user=None):
+        ids = {} if user is None else {"user": user[0], "group": user[1], "extra_groups": []}
         self.proc = subprocess.Popen([library.qz, "host"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     env=library.env)
+                                     env=dict(library.env, **(env or {})), **ids)
         self.out = self.proc.stdout
 
     def call(self, operation, *args):

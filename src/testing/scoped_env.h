@@ -5,7 +5,8 @@
 // (nullopt unsets it) and restores its earlier value, or its absence, when it
 // goes. ScopedEnvironment holds any number of them and restores them in the
 // reverse order of setting, so setting one variable twice still ends with
-// the value it had before the first.
+// the value it had before the first. unset_all() starts a test from an
+// environment without any variable the core reads (env::kVariables).
 
 #ifndef QZ_TESTING_SCOPED_ENV_H_
 #define QZ_TESTING_SCOPED_ENV_H_
@@ -16,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "qz/env.h"
 
 namespace qz::testing {
 
@@ -49,6 +52,10 @@ class ScopedEnvironment {
   // Sets a variable (nullopt unsets it) until clear() or destruction.
   void set(std::string name, std::optional<std::string> value) {
     scopes_.push_back(std::make_unique<ScopedEnv>(std::move(name), std::move(value)));
+  }
+  // Unsets every variable the core reads, until clear() or destruction.
+  void unset_all() {
+    for (const char* name : env::kVariables) set(name, std::nullopt);
   }
   // Restores every variable set so far.
   void clear() {

@@ -1,11 +1,13 @@
-// Test support: a fresh library directory and the environment around it.
+// Test support for the manifest: a fresh library directory and the
+// environment around it, file helpers and sample digests.
 //
-// LibraryTest makes an empty QZ_LIB directory for each test, sets QZ_APP to
-// "quib" without a variant, and puts every variable it touches back as it
-// found it afterwards.
+// LibraryTest makes an empty QZ_LIB directory for each test, starts from an
+// environment without any variable the core reads, sets QZ_APP to "quib"
+// without a variant, and puts every variable it touches back as it found it
+// afterwards.
 
-#ifndef QZ_MANIFEST_TEST_SUPPORT_H_
-#define QZ_MANIFEST_TEST_SUPPORT_H_
+#ifndef QZ_MANIFEST_TESTING_LIBRARY_TEST_H_
+#define QZ_MANIFEST_TESTING_LIBRARY_TEST_H_
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,7 @@
 
 #include "testing/scoped_env.h"
 
-namespace qz::manifest::testutil {
+namespace qz::manifest {
 
 // 32 hexadecimal digits each; kA and kAUpper are one digest in two cases.
 inline const std::string kA = "0123456789abcdef0123456789abcdef";
@@ -43,6 +45,7 @@ class LibraryTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "qz-manifest-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     lib_ = pattern;
+    env_.unset_all();
     set("QZ_LIB", lib_.string());
     set("QZ_APP", "quib");
     set("QZ_APP_VARIANT", std::nullopt);
@@ -74,6 +77,6 @@ class LibraryTest : public ::testing::Test {
   qz::testing::ScopedEnvironment env_;
 };
 
-}  // namespace qz::manifest::testutil
+}  // namespace qz::manifest
 
-#endif  // QZ_MANIFEST_TEST_SUPPORT_H_
+#endif  // QZ_MANIFEST_TESTING_LIBRARY_TEST_H_

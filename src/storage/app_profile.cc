@@ -26,11 +26,13 @@ T lookup(const std::pair<std::string_view, T> (&table)[N], std::string_view name
 
 AppProfile app_profile() {
   AppProfile p;
-  p.app = lookup(kApps, env::app(), AppKind::unknown);
-  std::optional<std::string> variant = env::app_variant();
-  p.edition = variant ? lookup(kEditions, *variant, Edition::other) : Edition::none;
-  p.platform = env::is_android() ? Platform::android : Platform::apple;
+  p.app_code = env::get("QZ_APP");
+  p.edition_code = env::app_variant();
+  p.app = lookup(kApps, p.app_code.value_or(""), AppKind::unknown);
+  p.edition = p.edition_code ? lookup(kEditions, *p.edition_code, Edition::other) : Edition::none;
+  p.platform = env::has("ANDROID_ROOT") ? Platform::android : Platform::apple;
   p.language = env::locale();
+  p.store = env::get("QZ_STORE").value_or(p.is_android() ? "google" : "apple");
   p.has_smart_hints = p.app == AppKind::dorv && p.edition == Edition::mirl;
   return p;
 }

@@ -6,8 +6,8 @@
 //
 // Header-only; include it from GoogleTest tests only.
 
-#ifndef QZ_ATRIUM_ATRIUM_TEST_UTIL_H_
-#define QZ_ATRIUM_ATRIUM_TEST_UTIL_H_
+#ifndef QZ_ATRIUM_TESTING_ATRIUM_TEST_UTIL_H_
+#define QZ_ATRIUM_TESTING_ATRIUM_TEST_UTIL_H_
 
 #include <gtest/gtest.h>
 
@@ -79,10 +79,7 @@ class AtriumTest : public ::testing::Test {
     return testing::HostSim(testing::session_port(*session, "atrium", handle));
   }
 
-  AtriumTest() {
-    for (const char* name : {"ANDROID_ROOT", "QZ_LOCALE", "QZ_APP_VERSION", "QZ_REVIEW_THRESHOLD", "QZ_STORE"})
-      env.set(name, std::nullopt);
-  }
+  AtriumTest() { env.unset_all(); }
 
   testing::ScopedEnvironment env;
   std::unique_ptr<testing::Library> lib;
@@ -92,4 +89,4 @@ class AtriumTest : public ::testing::Test {
 
 }  // namespace qz::atrium
 
-#endif  // QZ_ATRIUM_ATRIUM_TEST_UTIL_H_
+#endif  // QZ_ATRIUM_TESTING_ATRIUM_TEST_UTIL_H_

@@ -7,10 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "qz/db_sql.h"
-#include "qz/screen.h"
-#include "testing/error_of.h"
-#include "testing/fixture.h"
 #include "testing/scoped_env.h"
 
 namespace qz {
@@ -53,14 +49,34 @@ TEST(AppProfile, ReadsTheEnvironmentAtEachCall) {
   }
 }
 
-TEST(ScreenHelpers, ZenAndThePuzzleCheck) {
-  testing::Library lib("quib");
-  db_sql::DbSql q = lib.query();
-  EXPECT_FALSE(screen::zen(q));
-  db_sql::settings_set(q, "zen", "yes");  // any stored value means zen
-  EXPECT_TRUE(screen::zen(q));
-  EXPECT_EQ(screen::require_puzzle(7), 7);
-  EXPECT_EQ(testing::error_of([] { screen::require_puzzle(std::nullopt); }), "puzzle not set");
+// The codes as given, for names made of them, and the store links point
+// into.
+TEST(AppProfile, CodesAndStore) {
+  struct Case {
+    Text app, variant, android, store;
+    Text app_code, edition_code;
+    const char* expected_store;
+  } cases[] = {
+      {"quib", std::nullopt, std::nullopt, std::nullopt, "quib", std::nullopt, "apple"},
+      {"dorv", "mirl", "/system", std::nullopt, "dorv", "mirl", "google"},
+      {"dorv", "a&b", "/system", "amazon", "dorv", "a&b", "amazon"},
+      {"yesk", "", std::nullopt, "google", "yesk", "", "google"},
+      {std::nullopt, std::nullopt, std::nullopt, "", std::nullopt, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.app.value_or("(none)") + " " + c.variant.value_or("(none)") + " " +
+                 c.android.value_or("(apple)") + " " + c.store.value_or("(none)"));
+    testing::ScopedEnvironment env;
+    env.unset_all();
+    env.set("QZ_APP", c.app);
+    env.set("QZ_APP_VARIANT", c.variant);
+    env.set("ANDROID_ROOT", c.android);
+    env.set("QZ_STORE", c.store);
+    AppProfile p = app_profile();
+    EXPECT_EQ(p.app_code, c.app_code);
+    EXPECT_EQ(p.edition_code, c.edition_code);
+    EXPECT_EQ(p.store, c.expected_store);
+  }
 }
 
 }  // namespace
