@@ -49,6 +49,7 @@ struct Statement {
   sqlite3_stmt* stmt = nullptr;  // nullptr for a text with no statement in it
   bool iterating = false;        // a Rows over it is still running
   bool writes = false;           // not sqlite3_stmt_readonly
+  bool plain_read = false;       // a query that may run in the request's read transaction
 };
 
 // The device and inode of a file, as stat() gives them.
@@ -78,6 +79,7 @@ struct State {
   bool in_setup = false;
   bool reattaching = false;
   bool read_only = false;  // writes fail for want of write access; each write tries again
+  bool request_read = false;  // a read transaction opened for the current request is open
   uint64_t generation = 0;
   uint64_t writes = 0;
   uint64_t checked_request = 0;  // the last request whose start was checked
@@ -127,6 +129,24 @@ void run_setup(Database& db);
 
 // True when the connection can be replaced: no transaction open, no Rows running.
 bool idle(const Database& db);
+// The same, after ending the request's read transaction when no Rows runs.
+bool make_idle(Database& db);
+
+// The reads of a request share one read transaction per database
+// (db_request_read.cc): a plain read (SELECT, WITH, VALUES, PRAGMA
+// data_version) that finds no transaction open begins one, which lasts
+// until the outermost RequestScope ends or a statement that must not run in
+// it (a write, a transaction or attach statement, any other PRAGMA) ends
+// it first. Outside a RequestScope statements run as they always did.
+bool is_plain_read(std::string_view sql, bool writes);
+// Whether a RequestScope is open on this thread.
+bool in_request();
+void before_statement(Database& db, const Statement& statement);
+// Commits the request's read transaction of the database, when one is
+// open; never raises.
+void end_request_read(Database& db);
+// Ends the read transactions of every database of this thread's request.
+void end_request_reads();
 // True when the state file could only be opened, or only written, read-only.
 inline bool is_read_only(const Database& db) { return state(db).read_only; }
 // Marks the database read-only after a write failed for want of write

@@ -178,7 +178,7 @@ void attach_details(const DbSql& q, std::string_view secret_param, std::string_v
 }
 
 void reattach_library(const DbSql& q) {
-  if (!db::detail::idle(*q.db))
+  if (!db::detail::make_idle(*q.db))
     throw Error(ErrorCode::kBadState, "cannot attach the library again: a transaction or a row iteration is open");
   // Dropping the statements first leaves none that reads the files.
   db::detail::new_generation(*q.db);
