@@ -74,17 +74,20 @@
 #include "storage/award_passes.h"
 #include "storage/list_index.h"
 
-// Live bytes of C++ allocations, for the extra model's memory.
+// Live bytes of C++ allocations while `counting`, for the extra model's
+// memory (off otherwise, so that it adds nothing to the counts).
 std::atomic<long long> live_bytes{0};
+std::atomic<bool> counting{false};
 
 void* operator new(size_t n) {
   void* p = std::malloc(n == 0 ? 1 : n);
   if (p == nullptr) throw std::bad_alloc();
-  live_bytes += static_cast<long long>(malloc_usable_size(p));
+  if (counting.load(std::memory_order_relaxed)) live_bytes += static_cast<long long>(malloc_usable_size(p));
   return p;
 }
 void operator delete(void* p) noexcept {
-  if (p != nullptr) live_bytes -= static_cast<long long>(malloc_usable_size(p));
+  if (p != nullptr && counting.load(std::memory_order_relaxed))
+    live_bytes -= static_cast<long long>(malloc_usable_size(p));
   std::free(p);
 }
 void operator delete(void* p, size_t) noexcept { operator delete(p); }
@@ -110,20 +113,30 @@ void measure(const std::string& label, const std::function<void()>& f) {
   CALLGRIND_DUMP_STATS_AT(label.c_str());
 }
 
+// One host request: the core's work for it runs in a RequestScope, as the
+// session runs each call.
+template <typename F>
+auto request(F f) -> decltype(f()) {
+  qz::db::RequestScope scope;
+  return f();
+}
+
 void check(bool ok, const std::string& what) {
   if (ok) return;
   std::fprintf(stderr, "probe_lists %s %s: %s\n", app.c_str(), dir.c_str(), what.c_str());
   failed = true;
 }
 
+// db-path.new, db.new and db-sql.new, one request each.
 std::shared_ptr<qz::db::Database> open_state() {
-  std::shared_ptr<qz::db::Database> db = qz::db::open(qz::db_path::state(qz::db_path::make()));
-  qz::db_sql::open(db);
+  const std::string path = request([] { return qz::db_path::state(qz::db_path::make()); });
+  std::shared_ptr<qz::db::Database> db = request([&] { return qz::db::open(path); });
+  request([&] { qz::db_sql::open(db); });
   return db;
 }
 
 void drain(atrium::Model& m) {
-  while (!atrium::dequeue_pending_effect(m).is_absent()) {
+  while (!request([&] { return atrium::dequeue_pending_effect(m); }).is_absent()) {
   }
 }
 
@@ -131,15 +144,15 @@ void drain(atrium::Model& m) {
 // items it reads, and the counts of the sections they are in.
 qz::bench::PaintRows read_first_screen(const atrium::Model& m) {
   qz::bench::PaintRows out;
-  const int64_t first = atrium::first_section_index(m, 0, "puzzles").value_or(0);
-  const int64_t sections = atrium::count_sections(m, 0, 1);
+  const int64_t first = request([&] { return atrium::first_section_index(m, 0, "puzzles").value_or(0); });
+  const int64_t sections = request([&] { return atrium::count_sections(m, 0, 1); });
   for (int64_t s = 0; s < sections && s < first + 2; ++s) {
-    Value record = atrium::section(m, 0, 1, s);
+    Value record = request([&] { return atrium::section(m, 0, 1, s); });
     if (s < first) continue;
     const int64_t items = record.as_record().get("items").as_int();
     out.counts.push_back(items);
     for (int64_t i = 0; i < items && i < 10; ++i) {
-      Value item = atrium::item(m, 0, 1, s, i);
+      Value item = request([&] { return atrium::item(m, 0, 1, s, i); });
       out.ids.push_back(item.as_record().get("puzzle-id").as_int());
     }
   }
@@ -148,11 +161,12 @@ qz::bench::PaintRows read_first_screen(const atrium::Model& m) {
 
 // The first paint as a host draws it.
 qz::bench::PaintRows paint(std::shared_ptr<qz::db::Database> db, std::shared_ptr<atrium::Model>& m) {
-  m = atrium::make(std::move(db));
-  atrium::on_show(*m);
+  m = request([&] { return atrium::make(std::move(db)); });
+  request([&] { atrium::on_show(*m); });
   drain(*m);
-  for (int64_t t = 0; t < atrium::count_tabs(*m); ++t) atrium::tab(*m, t);
-  atrium::title_bar_items(*m, 0, Value(), 1);
+  const int64_t tabs = request([&] { return atrium::count_tabs(*m); });
+  for (int64_t t = 0; t < tabs; ++t) request([&] { return atrium::tab(*m, t); });
+  request([&] { return atrium::title_bar_items(*m, 0, Value(), 1); });
   return read_first_screen(*m);
 }
 
@@ -251,7 +265,7 @@ void return_paths() {
   if (wanted("return")) {
     Shown s;
     measure("return/core", [&] {
-      atrium::on_show(*s.m);
+      request([&] { atrium::on_show(*s.m); });
       drain(*s.m);
     });
     measure("return/limit", [&] { qz::bench::return_check(s.conn); });
@@ -263,8 +277,8 @@ void return_paths() {
     const Value pairs[] = {"time-taken", 10.0, "hints-taken", 0, "details", Value(), "award", 2};
     qz::db_sql::scaffold_update_puzzle(qz::db_sql::open(s.db), id, pairs);
     measure("badges/core", [&] {
-      atrium::section(*s.m, 0, 1, 0);
-      for (int64_t i = 0; i < 3; ++i) atrium::item(*s.m, 0, 1, 0, i);
+      request([&] { return atrium::section(*s.m, 0, 1, 0); });
+      for (int64_t i = 0; i < 3; ++i) request([&] { return atrium::item(*s.m, 0, 1, 0, i); });
     });
     measure("badges/limit", [&] { qz::bench::award_counts(s.conn); });
   }
@@ -275,7 +289,7 @@ void return_paths() {
     qz::db_sql::scaffold_update_puzzle(qz::db_sql::open(s.db), id, pairs);
     qz::bench::PaintRows core, limit;
     measure("return-changed/core", [&] {
-      atrium::on_show(*s.m);
+      request([&] { atrium::on_show(*s.m); });
       drain(*s.m);
       core = read_first_screen(*s.m);
     });
@@ -289,7 +303,7 @@ void return_paths() {
       Shown s;
       id = atrium::cached_list(*s.m, 0).front().ids.front();
       measure("hide/core", [&] {
-        atrium::hide_puzzle(*s.m, id, Value(qz::clock::now_seconds()));
+        request([&] { atrium::hide_puzzle(*s.m, id, Value(qz::clock::now_seconds())); });
         drain(*s.m);
         core = read_first_screen(*s.m);
       });
@@ -312,7 +326,7 @@ void return_paths() {
       atrium::select_all(*s.m, 0);
       drain(*s.m);
       measure("bulk-hide/core", [&] {
-        atrium::bulk_action(*s.m, 0);
+        request([&] { atrium::bulk_action(*s.m, 0); });
         drain(*s.m);
         core = read_first_screen(*s.m);
       });
@@ -357,11 +371,12 @@ void extra_model() {
   auto first = atrium::make(db);
   atrium::on_show(*first);
   drain(*first);
-  const long long before = live_bytes.load();
+  counting = true;  // the blocks freed now were counted in when made
   auto second = atrium::make(db);
   atrium::on_show(*second);
   drain(*second);
-  std::printf("extra-model-bytes %lld\n", live_bytes.load() - before);
+  counting = false;
+  std::printf("extra-model-bytes %lld\n", live_bytes.load());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qz/app_profile.h"
 #include "qz/atrium.h"
 #include "qz/protocol.h"
 #include "qz/value.h"
@@ -22,6 +23,9 @@ inline size_t pos(int64_t checked) { return static_cast<size_t>(checked); }
 
 // ---- The running app ----
 
+// The app profile, read once per host request (RequestScope); outside a
+// request, at every call.
+const AppProfile& profile();
 bool is_quib();
 bool is_dorv();
 // The edition has the perspective switch (every one but olst).
@@ -32,6 +36,11 @@ std::optional<std::string_view> unlimited_key();
 // Raises "expected table result: absent" unless the app has the tab list.
 void require_tabs();
 bool zen(const Model& m);
+// The setting's value now (settings_get), from what the library last read
+// while the database has not changed since (atrium/settings_seen.cc). Reads
+// that must see a write lock's moment (under write_transaction) read the
+// settings directly.
+Value setting(const Model& m, std::string_view key);
 
 // ---- Section kinds ----
 

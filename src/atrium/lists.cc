@@ -477,7 +477,7 @@ list_index::Spec puzzles_spec(const Model& m) {
     std::optional<std::string> lang = language(m);
     return {p == "by-publisher" ? Query::quib_by_publisher : Query::quib_by_difficulty, Value(lang ? *lang : "%")};
   }
-  if (!is_dorv()) throw Error("invalid app: " + app_profile().app_code.value_or(""));
+  if (!is_dorv()) throw Error("invalid app: " + detail::profile().app_code.value_or(""));
   std::optional<std::string_view> key = unlimited_key();
   return {p == "unlimited" ? Query::dorv_unlimited : Query::dorv_library, key ? Value(*key) : Value()};
 }
@@ -489,7 +489,7 @@ ReadPoint read_point(const Model& m) {
 
 std::shared_ptr<const Lists> refresh(const Model& m, std::optional<int64_t> only, bool force) {
   const int64_t tabs = count_tabs(m);
-  if (!is_quib() && !is_dorv()) throw Error("invalid app: " + app_profile().app_code.value_or(""));
+  if (!is_quib() && !is_dorv()) throw Error("invalid app: " + detail::profile().app_code.value_or(""));
   const list_index::Spec spec = puzzles_spec(m);
   follow_library_files(m);
   auto next = std::make_shared<Lists>(m.lists ? *m.lists : Lists{});
@@ -543,7 +543,13 @@ AfterChange after_change(const Model& m, std::span<const int64_t> ids, bool were
     if (now.generation == then.generation && now.data_version == then.data_version && now.stamp == then.stamp) {
       std::vector<int64_t> sorted(ids.begin(), ids.end());
       std::sort(sorted.begin(), sorted.end());
-      std::vector<StateRow> rows = list_index::read_state_rows(*m.db_sql.db, sorted);
+      std::vector<StateRow> rows;
+      if (sorted.size() == 1) {
+        if (std::optional<StateRow> row = list_index::read_state_row(*m.db_sql.db, sorted.front()))
+          rows.push_back(*row);
+      } else {
+        rows = list_index::read_state_rows(*m.db_sql.db, sorted);
+      }
       std::vector<Change> changes;
       size_t k = 0;
       for (int64_t id : sorted) {

@@ -75,7 +75,7 @@ void recreate_changed(Model& m, const detail::Lists& before, int64_t first_check
 namespace detail {
 
 void sync(Model& m, int64_t puzzle_id, bool cleared) {
-  if (app_profile().platform == Platform::android) return;
+  if (detail::profile().platform == Platform::android) return;
   m.pending_effects.enqueue(cleared ? effect::sync_cleared_puzzle(puzzle_id) : effect::sync_updated_puzzle(puzzle_id));
 }
 
@@ -125,7 +125,7 @@ void move_puzzle(Model& m, int64_t puzzle_id, const std::function<void()>& step,
   const std::optional<PuzzleLocation> old_at = puzzle_location(m, puzzle_id);
   if (!old_at) throw Error("puzzle not found: " + std::to_string(puzzle_id));
   MoveInput in;
-  in.platform = app_profile().platform;
+  in.platform = detail::profile().platform;
   in.old_spot = spot_of(m, *old_at, "before");
   const int64_t selected = selected_tab(m);
   for (int64_t t = 0; t < count_tabs(m); ++t) in.tabs.push_back({t == selected, m.pushed_layers.contains(t)});

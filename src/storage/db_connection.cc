@@ -112,6 +112,9 @@ void configure(sqlite3* conn, const std::string& path) {
 void drop_statements(State& st) {
   for (auto& [sql, statement] : st.statements) sqlite3_finalize(statement.stmt);
   st.statements.clear();
+  sqlite3_finalize(st.begin_read);
+  sqlite3_finalize(st.commit_read);
+  st.begin_read = st.commit_read = nullptr;
   st.iterating = 0;
 }
 
@@ -151,6 +154,8 @@ bool is_file_open(const FileId& id) {
 }
 
 bool in_request() { return request_depth > 0; }
+
+uint64_t current_request() { return request_depth > 0 ? request_number : 0; }
 
 bool idle(const Database& db) {
   const State& st = state(db);

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "qz/db.h"
 #include "qz/error.h"
@@ -68,6 +69,12 @@ struct Hooks {
   std::function<bool(Database&)> reattach;
 };
 
+// Hashes a SQL text, whether held as a string or a view.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 struct State {
   sqlite3* sqlite = nullptr;
   std::string path;  // as the caller gave it to open(), for errors
@@ -80,12 +87,17 @@ struct State {
   bool reattaching = false;
   bool read_only = false;  // writes fail for want of write access; each write tries again
   bool request_read = false;  // a read transaction opened for the current request is open
+  uint64_t request_reads = 0;  // request read transactions begun, the open one's number
+  sqlite3_stmt* begin_read = nullptr;   // "BEGIN" and "COMMIT" for it, prepared once per connection
+  sqlite3_stmt* commit_read = nullptr;
   uint64_t generation = 0;
   uint64_t writes = 0;
   uint64_t checked_request = 0;  // the last request whose start was checked
   int iterating = 0;             // Rows still running
   Hooks hooks;
-  std::map<std::string, Statement, std::less<>> statements;
+  // By SQL text: hashed, since the texts are long and share their first
+  // words; an element stays where it is (a running Rows points at it).
+  std::unordered_map<std::string, Statement, TextHash, std::equal_to<>> statements;
   // What other parts of the core keep about this database object (the award
   // passes' tracking, the library's last lists), by name, dropped with the
   // object; each checks generation() for itself.
@@ -141,12 +153,22 @@ bool make_idle(Database& db);
 bool is_plain_read(std::string_view sql, bool writes);
 // Whether a RequestScope is open on this thread.
 bool in_request();
+// The number of this thread's outermost request now; 0 outside any.
+uint64_t current_request();
 void before_statement(Database& db, const Statement& statement);
 // Commits the request's read transaction of the database, when one is
 // open; never raises.
 void end_request_read(Database& db);
 // Ends the read transactions of every database of this thread's request.
 void end_request_reads();
+// The number of the request's read transaction open on the database now,
+// or nothing: while it stays open no other connection's commit is seen, so
+// what was read in it (with write_count() unchanged) is still what a read
+// would give.
+inline std::optional<uint64_t> request_read(const Database& db) {
+  const State& st = state(db);
+  return st.request_read ? std::optional<uint64_t>(st.request_reads) : std::nullopt;
+}
 // True when the state file could only be opened, or only written, read-only.
 inline bool is_read_only(const Database& db) { return state(db).read_only; }
 // Marks the database read-only after a write failed for want of write

@@ -45,6 +45,15 @@ bool starts_with_word(std::string_view sql, std::string_view word) {
   return end == sql.size() || !std::isalnum(static_cast<unsigned char>(sql[end]));
 }
 
+// Runs BEGIN or COMMIT through its statement of the connection, prepared
+// on first use (sqlite3_exec would parse the text each time).
+bool run(sqlite3* conn, sqlite3_stmt*& stmt, const char* sql) {
+  if (stmt == nullptr && sqlite3_prepare_v2(conn, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE;
+}
+
 }  // namespace
 
 bool is_plain_read(std::string_view sql, bool writes) {
@@ -60,8 +69,9 @@ void before_statement(Database& db, const Statement& statement) {
     return;
   }
   if (st.request_read || !in_request() || sqlite3_get_autocommit(st.sqlite) == 0) return;
-  if (sqlite3_exec(st.sqlite, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return;  // reads in autocommit then
+  if (!run(st.sqlite, st.begin_read, "BEGIN")) return;  // reads in autocommit then
   st.request_read = true;
+  ++st.request_reads;
   reading.push_back(&db);
 }
 
@@ -70,8 +80,7 @@ void end_request_read(Database& db) {
   if (!st.request_read) return;
   st.request_read = false;
   std::erase(reading, &db);
-  if (st.sqlite != nullptr && sqlite3_get_autocommit(st.sqlite) == 0)
-    sqlite3_exec(st.sqlite, "COMMIT", nullptr, nullptr, nullptr);
+  if (st.sqlite != nullptr && sqlite3_get_autocommit(st.sqlite) == 0) run(st.sqlite, st.commit_read, "COMMIT");
 }
 
 void end_request_reads() {

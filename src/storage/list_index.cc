@@ -513,44 +513,59 @@ void Index::ranks_of(std::span<const int64_t> sorted_ids, std::vector<std::optio
 
 namespace {
 
-StateRow state_row(sqlite3_stmt* stmt) {
+// A row of list_sql::kStateRows, through the database's statement cache.
+StateRow state_row(const db::Row& r) {
   StateRow row;
-  row.id = sqlite3_column_int64(stmt, 0);
-  row.odd_modified = !read_term(stmt, 1, row.modified);
-  row.listed = sqlite3_column_int64(stmt, 2) != 0;
-  if (sqlite3_column_type(stmt, 3) == SQLITE_TEXT) {
-    const std::string_view key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)),
-                               static_cast<size_t>(sqlite3_column_bytes(stmt, 3)));
-    row.more = key == kMoreKeys[1] ? 1 : 2;
-  }
-  row.more_rows = sqlite3_column_int64(stmt, 4);
-  if (sqlite3_column_type(stmt, 5) == SQLITE_INTEGER) row.award = static_cast<int8_t>(sqlite3_column_int(stmt, 5));
+  row.id = r[0].as_int();
+  const Value& at = r[1];
+  if (at.is_int()) row.modified = {SqlNumber::Kind::integer, at.as_int(), 0};
+  else if (at.is_real()) row.modified = {SqlNumber::Kind::real, 0, at.as_real()};
+  else row.odd_modified = !at.is_absent();  // a text or a blob
+  row.listed = r[2].is_int() && r[2].as_int() != 0;
+  if (r[3].is_text()) row.more = r[3].as_text() == kMoreKeys[1] ? 1 : 2;
+  row.more_rows = r[4].is_int() ? r[4].as_int() : 0;
+  if (r[5].is_int()) row.award = static_cast<int8_t>(r[5].as_int());
   return row;
+}
+
+std::vector<StateRow> collect(db::Rows rows) {
+  std::vector<StateRow> out;
+  while (std::optional<db::Row> r = rows.next()) out.push_back(state_row(*r));
+  return out;
 }
 
 }  // namespace
 
-std::vector<StateRow> read_state_rows(db::Database& db) {
-  Statement s(db.connection(), list_sql::kStateRows);
-  std::vector<StateRow> rows;
-  int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) rows.push_back(state_row(s.get()));
-  if (rc != SQLITE_DONE) s.fail();
-  return rows;
+std::vector<StateRow> read_state_rows(db::Database& db) { return collect(db::steps(db, list_sql::kStateRows)); }
+
+namespace {
+
+// `v = n` as SQLite compares a column value with an integer: only a number
+// can equal it.
+bool equals(const Value& v, int n) { return v.is_number() && v.as_real() == n; }
+
+}  // namespace
+
+std::optional<StateRow> read_state_row(db::Database& db, int64_t id) {
+  std::optional<db::Row> r = db::step(db, list_sql::kStateRowAlone, {id});
+  if (!r) return std::nullopt;
+  const Value &award = (*r)[1], &hidden = (*r)[2];
+  // kStateRows' columns, worked out as SQLite works them out there.
+  db::Row as_listed{id, (*r)[0], Value(award.is_absent() && equals(hidden, 0) ? 1 : 0), Value(), 0, Value()};
+  if (!award.is_absent() || equals(hidden, 1)) {
+    as_listed[3] = Value(equals(hidden, 1) ? kMoreKeys[2] : kMoreKeys[1]);
+    as_listed[4] = db::step(db, list_sql::kMoreRowsOf, {id})->at(0);
+  }
+  for (int code = 0; code <= 2; ++code)
+    if (equals(award, code)) as_listed[5] = Value(code);
+  return state_row(as_listed);
 }
 
 std::vector<StateRow> read_state_rows(db::Database& db, std::span<const int64_t> ids) {
   std::string array = "[";
   for (size_t k = 0; k < ids.size(); ++k) array += (k ? "," : "") + std::to_string(ids[k]);
   array += "]";
-  Statement s(db.connection(), list_sql::kStateRowsOf);
-  if (sqlite3_bind_text64(s.get(), 1, array.data(), array.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
-    s.fail();
-  std::vector<StateRow> rows;
-  int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) rows.push_back(state_row(s.get()));
-  if (rc != SQLITE_DONE) s.fail();
-  return rows;
+  return collect(db::steps(db, list_sql::kStateRowsOf, {Value(std::move(array))}));
 }
 
 // ---- Specs and stamps ----

@@ -154,6 +154,10 @@ inline constexpr const char* kMoreKeys[] = {"", "solved", "hidden"};
 std::vector<StateRow> read_state_rows(db::Database& db);
 // The progress rows of `ids` that have one, by id.
 std::vector<StateRow> read_state_rows(db::Database& db, std::span<const int64_t> ids);
+// One puzzle's progress row, through two short statements of its own (the
+// row, and the more tab's joins when it is solved or hidden); nothing
+// without a row.
+std::optional<StateRow> read_state_row(db::Database& db, int64_t id);
 
 // The index of the list over the catalog the database has attached now,
 // whose stamp is `stamp`: from this process's memory, from its file, or

@@ -135,6 +135,14 @@ inline constexpr const char* kStateRows =
     "CASE s.award WHEN 0 THEN 0 WHEN 1 THEN 1 WHEN 2 THEN 2 END "
     "FROM main.puzzle_states AS s ORDER BY s.puzzle_id";
 
+// One puzzle's row (?1 its id) as kStateRow's columns are made of it, and
+// the number of rows the more tab's joins give it.
+inline constexpr const char* kStateRowAlone =
+    "SELECT s.last_modified_at, s.award, s.is_hidden FROM main.puzzle_states AS s WHERE s.puzzle_id = ?1";
+inline constexpr const char* kMoreRowsOf =
+    "SELECT count(*) FROM catalog.puzzles AS p JOIN catalog.volumes AS v ON v.volume_id = p.volume_id "
+    "WHERE p.puzzle_id = ?1";
+
 // The same for the puzzles of ?1, a JSON array of ids, that have progress.
 inline constexpr const char* kStateRowsOf =
     "SELECT s.puzzle_id, s.last_modified_at, s.award IS NULL AND s.is_hidden = 0, "

@@ -82,12 +82,18 @@ int64_t puzzle_states_award_count(const DbSql& q, int64_t award) {
   return row ? (*row)[0].as_int() : 0;
 }
 
+// One group per award code; IN and GROUP BY compare as `award = ?1` does,
+// so the counts are those of puzzle_states_award_count.
 AwardCounts puzzle_states_award_counts(const DbSql& q) {
-  auto row = db::step(*q.db,
-                      "SELECT ifnull(sum(award = 0), 0), ifnull(sum(award = 1), 0), ifnull(sum(award = 2), 0) "
-                      "FROM main.puzzle_states");
-  if (!row) return {};
-  return {(*row)[0].as_int(), (*row)[1].as_int(), (*row)[2].as_int()};
+  AwardCounts counts;
+  db::Rows rows =
+      db::steps(*q.db, "SELECT award, count(*) FROM main.puzzle_states WHERE award IN (0, 1, 2) GROUP BY award");
+  while (std::optional<db::Row> row = rows.next()) {
+    const double code = (*row)[0].as_real();
+    int64_t& count = code == award::solved ? counts.solved : code == award::no_hints ? counts.no_hints : counts.expert;
+    count += (*row)[1].as_int();
+  }
+  return counts;
 }
 
 std::optional<db::Row> puzzle_state_hidden_state(const DbSql& q, int64_t puzzle_id) {
