@@ -1,5 +1,12 @@
 // atrium: the screen model of the library, the home screen of both apps.
 //
+//   auto m = qz::atrium::make(db);
+//   qz::atrium::on_show(*m);  // each time the screen comes into view
+//   for (qz::Value e; !(e = qz::atrium::dequeue_pending_effect(*m)).is_absent();)
+//     carry_out(e);  // "show-tab", "recreate-sections", ...
+//   int64_t n = qz::atrium::count_sections(*m, 0, 1);  // tab 0, layer 1
+//   for (int64_t s = 0; s < n; ++s) draw(qz::atrium::section(*m, 0, 1, s), qz::atrium::item(*m, 0, 1, s, 0));
+//
 // Two tabs, each a vertical list of sections of items: tab 0 "puzzles"
 // (badges, the perspective switch, one section per difficulty, publisher or
 // level and size) and tab 1 "more" (about, the solved and hidden puzzles,
@@ -13,9 +20,16 @@
 // queue of pending effects and whether the screen was shown once. The
 // puzzle lists are read by make(), by reload(), by every on_show() after the
 // first and by the operations that say so; everything else a record shows
-// (titles, progress, badges, settings) is read from the databases when the
+// (titles, progress, badges, settings) is what the databases hold when the
 // host asks. The environment (app kind, edition, platform, locale, version)
-// is read at every use.
+// is read at every use, once per host request (db::RequestScope).
+//
+// A list is never read whole (src/atrium/lists.h): the puzzles tab's is the
+// catalog's list index with the progress rows laid over it, and a read of
+// the lists finds them unchanged, and keeps them, when nothing they depend
+// on changed since the last; every answer is still what the whole-list
+// statements of the query layer give at that moment. Models over one
+// database share the lists they read at the same moment.
 //
 // The host owns the model and drains its queue after each operation that can
 // queue (on_show, select_tab, push_layer, pop_layer and every callback).

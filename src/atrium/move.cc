@@ -42,7 +42,8 @@ namespace effect = protocol::effect;
 // The location with the sizes of its tab's list at this moment.
 PuzzleSpot spot_of(const Model& m, const PuzzleLocation& at, const char* when) {
   const int64_t length = detail::section_size(m, at.tab, at.section_offset);
-  // An assertion: a cached puzzle section is never empty.
+  // An assertion, unreachable: a cached puzzle section is never empty, and
+  // the location was just found in it.
   if (length <= 0) throw Error(std::string("internal inconsistency: empty section ") + when + " move");
   PuzzleSpot spot;
   spot.tab = at.tab;
