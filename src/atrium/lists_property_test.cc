@@ -596,9 +596,9 @@ INSTANTIATE_TEST_SUITE_P(Walks, ListsPropertyTest,
                                            WalkRun{"dorv", "mirl", true, 12, 30, 1, true},
                                            WalkRun{"dorv", "olst", true, 13, 30, 20, false},
                                            WalkRun{"dorv", "test", false, 14, 2400, 3, false}),
-                         [](const ::testing::TestParamInfo<WalkRun>& info) {
-                           return std::string(info.param.app) + (info.param.edition ? "_" + *info.param.edition : "") +
-                                  "_seed" + std::to_string(info.param.seed);
+                         [](const ::testing::TestParamInfo<WalkRun>& run) {
+                           return std::string(run.param.app) + (run.param.edition ? "_" + *run.param.edition : "") +
+                                  "_seed" + std::to_string(run.param.seed);
                          });
 
 }  // namespace
