@@ -9,9 +9,9 @@
 //     sections (their progress rows newest first through a LIMIT, then the
 //     catalog rows without progress through the ranked table and a LIMIT),
 //     each with the item row the library shows;
-//   - whole_lists: the Parts' whole-list statements of both tabs stepped
+//   - whole_lists: the query layer's whole-list statements of both tabs stepped
 //     into structs, with the same first rows' item rows and award count:
-//     the first paint as the Parts' SQL gives it;
+//     the first paint as those statements give it;
 //   - return_check: PRAGMA data_version and the grouped award count;
 //   - award_counts: the grouped award count alone;
 //   - hide and hide_all: the statements that hide one puzzle, or every

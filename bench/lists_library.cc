@@ -152,20 +152,20 @@ void use_library(const std::string& dir, const std::string& app) {
     ::unsetenv(name);
 }
 
-void make_library(const std::string& dir, const LibrarySpec& spec) {
+void make_library(const std::string& dir, const LibraryShape& shape) {
   fs::remove_all(dir);
   fs::create_directories(dir + "/home");
-  sqlite3* catalog = create(catalog_path(dir, spec.app), schema(spec.app, "catalog"));
-  spec.app == "quib" ? fill_quib(catalog, spec.puzzles) : fill_dorv(catalog, spec.puzzles);
+  sqlite3* catalog = create(catalog_path(dir, shape.app), schema(shape.app, "catalog"));
+  shape.app == "quib" ? fill_quib(catalog, shape.puzzles) : fill_dorv(catalog, shape.puzzles);
   sqlite3_close(catalog);
-  sqlite3_close(create(dir + "/db-" + tag(spec.app) + "-details.sqlite", schema(spec.app, "details")));
-  write_floor(dir, spec.app);
+  sqlite3_close(create(dir + "/db-" + tag(shape.app) + "-details.sqlite", schema(shape.app, "details")));
+  write_floor(dir, shape.app);
 
-  use_library(dir, spec.app);
+  use_library(dir, shape.app);
   {
     std::shared_ptr<db::Database> db = db::open(state_path(dir));
     db_sql::open(db);
-    write_progress(db->connection(), spec.puzzles, spec.progress_percent);
+    write_progress(db->connection(), shape.puzzles, shape.progress_percent);
   }
   {
     // A launch: the award passes run over the new rows and are recorded,

@@ -23,14 +23,14 @@
 
 namespace qz::bench {
 
-struct LibrarySpec {
+struct LibraryShape {
   std::string app;  // "quib" or "dorv" (the mirl edition)
   int puzzles = 1000;
   int progress_percent = 0;
 };
 
 // Writes the library into `dir` (made when missing, emptied otherwise).
-void make_library(const std::string& dir, const LibrarySpec& spec);
+void make_library(const std::string& dir, const LibraryShape& shape);
 
 // Points the environment at the library in `dir`: QZ_APP, QZ_APP_VARIANT,
 // QZ_LIB and QZ_HOME; clears the other variables the core reads, so that

@@ -22,7 +22,7 @@
 //                    switch, two puzzle sections) and ten items of each puzzle
 //                    section; limit: floors.h first_paint
 //   paint-new        the same on the first launch after a new catalog (no
-//                    index yet); limit: the Parts' whole-list statements
+//                    index yet); limit: the query layer's whole-list statements
 //   return           on-show and its queue with nothing changed; limit: PRAGMA
 //                    data_version and the grouped award count
 //   return-host      the same through qz_session_call, as a host makes the

@@ -3,7 +3,7 @@
 // database, editing them after a move, and the award counts read with them.
 //
 // Invariants:
-//   - A list is read again only when its ReadPoint or spec no longer
+//   - A list is read again only when its ReadPoint or WhichList no longer
 //     matches the database; the lists of one refresh are read in one read
 //     transaction, the progress rows once for all of them.
 //   - Lists are edited in place only when nothing but the move's own steps
@@ -32,41 +32,41 @@ using list_index::StateRow;
 
 // ---- Reading ----
 
-Value argument_of(const list_index::Spec& spec) { return spec.argument; }
+Value argument_of(const list_index::WhichList& which) { return which.argument; }
 
-std::shared_ptr<TabList> whole_puzzles_list(const Model& m, const list_index::Spec& spec) {
+std::shared_ptr<TabList> whole_puzzles_list(const Model& m, const list_index::WhichList& which) {
   return whole_list(
-      group_rows(db::steps(*m.db_sql.db, list_index::whole_list_sql(spec.query), {argument_of(spec)})));
+      group_rows(db::steps(*m.db_sql.db, list_index::whole_list_sql(which.query), {argument_of(which)})));
 }
 
 std::shared_ptr<TabList> whole_more_list(const Model& m) {
   return whole_list(group_rows(db_sql::puzzle_states_more_puzzles(m.db_sql)));
 }
 
-// Whether the list, read at `read`, still answers for `now` and `spec`.
-bool fits(const TabList& list, int64_t tab, const list_index::Spec& spec, const ReadPoint& now) {
-  return list.read == now && (tab != kPuzzlesTab || list.spec == spec);
+// Whether the list, read at `read`, still answers for `now` and `which`.
+bool fits(const TabList& list, int64_t tab, const list_index::WhichList& which, const ReadPoint& now) {
+  return list.read == now && (tab != kPuzzlesTab || list.which == which);
 }
 
-std::shared_ptr<TabList> read_puzzles_tab(const Model& m, const list_index::Spec& spec, const ReadPoint& now,
+std::shared_ptr<TabList> read_puzzles_tab(const Model& m, const list_index::WhichList& which, const ReadPoint& now,
                                           std::optional<std::vector<StateRow>>& rows) {
-  if (!now.stamp) return whole_puzzles_list(m, spec);
+  if (!now.stamp) return whole_puzzles_list(m, which);
   std::shared_ptr<const Index> index;
   try {
-    index = list_index::open(m.db_sql, spec, *now.stamp);
+    index = list_index::open(m.db_sql, which, *now.stamp);
   } catch (const Error&) {
     // The whole-list statement then answers as it always did, error included.
-    return whole_puzzles_list(m, spec);
+    return whole_puzzles_list(m, which);
   }
-  if (!index->indexable()) return whole_puzzles_list(m, spec);
+  if (!index->indexable()) return whole_puzzles_list(m, which);
   if (!rows) rows = list_index::read_state_rows(*m.db_sql.db);
   std::shared_ptr<TabList> list;
   try {
     list = window_list(index, *rows, {m.db_sql.db, *now.stamp});
   } catch (const Index::Damaged&) {
-    list = window_list(list_index::rebuild(m.db_sql, spec, *now.stamp), *rows, {m.db_sql.db, *now.stamp});
+    list = window_list(list_index::rebuild(m.db_sql, which, *now.stamp), *rows, {m.db_sql.db, *now.stamp});
   }
-  return list ? list : whole_puzzles_list(m, spec);
+  return list ? list : whole_puzzles_list(m, which);
 }
 
 std::shared_ptr<TabList> read_more_tab(const Model& m, std::optional<std::vector<StateRow>>& rows) {
@@ -75,14 +75,14 @@ std::shared_ptr<TabList> read_more_tab(const Model& m, std::optional<std::vector
   return list ? list : whole_more_list(m);
 }
 
-std::shared_ptr<const TabList> read_tab(const Model& m, int64_t tab, const list_index::Spec& spec,
+std::shared_ptr<const TabList> read_tab(const Model& m, int64_t tab, const list_index::WhichList& which,
                                         const ReadPoint& now, std::optional<std::vector<StateRow>>& rows) {
   const std::string name = tab_to_string(tab);
-  std::shared_ptr<TabList> list = name == "puzzles" ? read_puzzles_tab(m, spec, now, rows)
+  std::shared_ptr<TabList> list = name == "puzzles" ? read_puzzles_tab(m, which, now, rows)
                                   : name == "more"  ? read_more_tab(m, rows)
                                                     : whole_list(PuzzleList{});
   list->read = now;
-  list->spec = spec;
+  list->which = which;
   return list;
 }
 
@@ -135,7 +135,7 @@ ReadPoint point_now(db::Database& db) {
 
 }  // namespace
 
-list_index::Spec puzzles_spec(const Model& m) {
+list_index::WhichList puzzles_list(const Model& m) {
   using list_index::Query;
   const std::string p = perspective(m);
   if (is_quib()) {
@@ -155,7 +155,7 @@ ReadPoint read_point(const Model& m) {
 std::shared_ptr<const Lists> refresh(const Model& m, std::optional<int64_t> only, bool force) {
   const int64_t tabs = count_tabs(m);
   if (!is_quib() && !is_dorv()) throw Error("invalid app: " + detail::profile().app_code.value_or(""));
-  const list_index::Spec spec = puzzles_spec(m);
+  const list_index::WhichList which = puzzles_list(m);
   follow_library_files(m);
   auto next = std::make_shared<Lists>(m.lists ? *m.lists : Lists{});
   next->tabs.resize(pos(tabs));
@@ -166,12 +166,12 @@ std::shared_ptr<const Lists> refresh(const Model& m, std::optional<int64_t> only
   for (int64_t t = 0; t < tabs; ++t) {
     if (only && t != *only) continue;
     std::shared_ptr<const TabList>& slot = next->tabs[pos(t)];
-    if (!force && slot && fits(*slot, t, spec, now)) continue;
-    if (shared && pos(t) < shared->tabs.size() && shared->tabs[pos(t)] && fits(*shared->tabs[pos(t)], t, spec, now)) {
+    if (!force && slot && fits(*slot, t, which, now)) continue;
+    if (shared && pos(t) < shared->tabs.size() && shared->tabs[pos(t)] && fits(*shared->tabs[pos(t)], t, which, now)) {
       slot = shared->tabs[pos(t)];
       continue;
     }
-    slot = read_tab(m, t, spec, now, rows);
+    slot = read_tab(m, t, which, now, rows);
   }
   if (rows) keep_counts(*m.db_sql.db, {now.generation, now.data_version, now.writes, counts_of(*rows)});
   return next;
@@ -192,9 +192,9 @@ db_sql::AwardCounts award_counts(const Model& m) {
 
 bool lists_current(const Model& m, const ReadPoint& at) {
   if (!m.lists) return false;
-  const list_index::Spec spec = puzzles_spec(m);
+  const list_index::WhichList which = puzzles_list(m);
   for (size_t t = 0; t < m.lists->tabs.size(); ++t) {
-    if (!m.lists->tabs[t] || !fits(*m.lists->tabs[t], static_cast<int64_t>(t), spec, at)) return false;
+    if (!m.lists->tabs[t] || !fits(*m.lists->tabs[t], static_cast<int64_t>(t), which, at)) return false;
   }
   return true;
 }
@@ -226,7 +226,7 @@ AfterChange after_change(const Model& m, std::span<const int64_t> ids, bool were
         std::shared_ptr<TabList> e = list->edited(changes);
         if (!e) return {refresh(m, std::nullopt, true), false};
         e->read = now;
-        e->spec = list->spec;
+        e->which = list->which;
         next->tabs.push_back(std::move(e));
       }
       return {next, true};

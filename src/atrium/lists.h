@@ -87,16 +87,16 @@ class TabList {
   PuzzleList whole() const;
 
   ReadPoint read;            // when it was read
-  list_index::Spec spec{};   // puzzles tab only
+  list_index::WhichList which{};  // puzzles tab only
 };
 
 struct Lists {
   std::vector<std::shared_ptr<const TabList>> tabs;  // one per tab
 };
 
-// The puzzles tab's list spec in the current perspective and language
+// Which list the puzzles tab shows in the current perspective and language
 // (reads the settings).
-list_index::Spec puzzles_spec(const Model& m);
+list_index::WhichList puzzles_list(const Model& m);
 // Where the database stands now, after re-attaching a library file that was
 // replaced on disk.
 ReadPoint read_point(const Model& m);

@@ -11,7 +11,7 @@
 // catalog replaced on disk, and a second model over the same database.
 // After every step, each tab's cached list, its counts and items, and
 // next-puzzle-id equal what the whole-list statements gave at the last
-// moment the Parts say the lists are read (new, on-show after the first,
+// moment the library reads its lists (new, on-show after the first,
 // reload, a move, a bulk action, a switch); a simulated host (the mirror)
 // carries out every effect and checks it as a strict list view does.
 //

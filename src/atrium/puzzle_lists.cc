@@ -39,8 +39,8 @@ PuzzleList fetch_puzzles(const Model& m, int64_t tab) {
   if (!detail::is_quib() && !detail::is_dorv()) throw Error("invalid app: " + detail::profile().app_code.value_or(""));
   std::string name = tab_to_string(tab);
   if (name == "puzzles") {
-    const list_index::Spec spec = detail::puzzles_spec(m);
-    return group(db::steps(*m.db_sql.db, list_index::whole_list_sql(spec.query), {spec.argument}));
+    const list_index::WhichList which = detail::puzzles_list(m);
+    return group(db::steps(*m.db_sql.db, list_index::whole_list_sql(which.query), {which.argument}));
   }
   if (name == "more") return group(db_sql::puzzle_states_more_puzzles(m.db_sql));
   return {};

@@ -295,7 +295,7 @@ class WindowList : public TabList {
       std::optional<list_index::Stamp> now = db ? list_index::catalog_stamp(*db) : std::nullopt;
       if (!now || !(*now == source_.stamp))
         throw Error("the library's list index is damaged and its catalog has changed: show the library again");
-      index_ = list_index::rebuild(db_sql::DbSql{db}, spec, source_.stamp);
+      index_ = list_index::rebuild(db_sql::DbSql{db}, which, source_.stamp);
       return f(*index_);
     }
   }

@@ -118,9 +118,9 @@ bool keys_distinct(const std::vector<Group>& groups) {
   return true;
 }
 
-Built read_order(db::Database& db, const Spec& spec) {
-  Statement s(db.connection(), row_of(spec.query).order);
-  bind_argument(s, spec.argument);
+Built read_order(db::Database& db, const WhichList& which) {
+  Statement s(db.connection(), row_of(which.query).order);
+  bind_argument(s, which.argument);
   sqlite3_stmt* stmt = s.get();
   const int terms = sqlite3_column_count(stmt) - 2;
   Built b;
@@ -211,11 +211,11 @@ std::vector<StateRow> read_state_rows(db::Database& db, std::span<const int64_t>
   return collect(db::steps(db, list_sql::kStateRowsOf, {Value(std::move(array))}));
 }
 
-// ---- Specs and stamps ----
+// ---- Lists and stamps ----
 
 const char* whole_list_sql(Query query) { return row_of(query).whole; }
 
-std::string Spec::name() const {
+std::string WhichList::name() const {
   return std::string(row_of(query).name) + ":" + (argument.is_text() ? argument.as_text() : std::string("(none)"));
 }
 
@@ -249,8 +249,8 @@ std::string crc_of(const std::string& text) {
 // "STAMP-FORMAT-": every file of one catalog and format starts with it.
 std::string file_prefix(const Stamp& stamp) { return crc_of(stamp.text()) + "-" + std::to_string(kFormat) + "-"; }
 
-std::string file_name(const Stamp& stamp, const Spec& spec) {
-  return file_prefix(stamp) + crc_of(spec.name()) + ".list";
+std::string file_name(const Stamp& stamp, const WhichList& which) {
+  return file_prefix(stamp) + crc_of(which.name()) + ".list";
 }
 
 // Removes the index files of other catalogs and formats. A process that
@@ -267,7 +267,7 @@ void remove_others(const std::string& folder, const Stamp& stamp) {
 struct Registry {
   std::mutex mu;
   std::string stamp;  // of the indexes kept
-  std::map<std::string, std::shared_ptr<const Index>> by_spec;
+  std::map<std::string, std::shared_ptr<const Index>> by_list;
 };
 
 Registry& registry() {
@@ -275,66 +275,66 @@ Registry& registry() {
   return *r;
 }
 
-std::shared_ptr<const Index> remembered(const Stamp& stamp, const Spec& spec) {
+std::shared_ptr<const Index> remembered(const Stamp& stamp, const WhichList& which) {
   Registry& r = registry();
   std::lock_guard<std::mutex> lock(r.mu);
   if (r.stamp != stamp.text()) return nullptr;
-  auto it = r.by_spec.find(spec.name());
-  return it == r.by_spec.end() ? nullptr : it->second;
+  auto it = r.by_list.find(which.name());
+  return it == r.by_list.end() ? nullptr : it->second;
 }
 
-void remember(const Stamp& stamp, const Spec& spec, std::shared_ptr<const Index> index) {
+void remember(const Stamp& stamp, const WhichList& which, std::shared_ptr<const Index> index) {
   Registry& r = registry();
   std::lock_guard<std::mutex> lock(r.mu);
   if (r.stamp != stamp.text()) {
-    r.by_spec.clear();
+    r.by_list.clear();
     r.stamp = stamp.text();
   }
-  r.by_spec[spec.name()] = std::move(index);
+  r.by_list[which.name()] = std::move(index);
 }
 
-std::shared_ptr<const Index> from_file(const std::string& path, const Stamp& stamp, const Spec& spec) {
+std::shared_ptr<const Index> from_file(const std::string& path, const Stamp& stamp, const WhichList& which) {
   std::shared_ptr<const derived::ReadOnlyFile> file = derived::ReadOnlyFile::open(path);
-  return file ? index_in_file(std::move(file), stamp.text(), spec.name()) : nullptr;
+  return file ? index_in_file(std::move(file), stamp.text(), which.name()) : nullptr;
 }
 
-std::shared_ptr<const Index> build(const db_sql::DbSql& q, const Spec& spec, const Stamp& stamp) {
-  Built built = read_order(*q.db, spec);
-  std::optional<std::vector<unsigned char>> image = encode(built, stamp.text(), spec.name());
+std::shared_ptr<const Index> build(const db_sql::DbSql& q, const WhichList& which, const Stamp& stamp) {
+  Built built = read_order(*q.db, which);
+  std::optional<std::vector<unsigned char>> image = encode(built, stamp.text(), which.name());
   if (!image) {
     Built none{false, {}, {}};
-    image = encode(none, stamp.text(), spec.name());
+    image = encode(none, stamp.text(), which.name());
   }
   if (std::optional<std::string> folder = derived::folder(*q.db)) {
-    if (derived::write_file(*folder + "/" + file_name(stamp, spec), *image)) remove_others(*folder, stamp);
+    if (derived::write_file(*folder + "/" + file_name(stamp, which), *image)) remove_others(*folder, stamp);
   }
-  std::shared_ptr<Index> idx = index_built(std::move(*image), stamp.text(), spec.name());
-  if (!idx) throw Error("list index: cannot read the index just built for " + spec.name());
-  remember(stamp, spec, idx);
+  std::shared_ptr<Index> idx = index_built(std::move(*image), stamp.text(), which.name());
+  if (!idx) throw Error("list index: cannot read the index just built for " + which.name());
+  remember(stamp, which, idx);
   return idx;
 }
 
 }  // namespace
 
-std::shared_ptr<const Index> open(const db_sql::DbSql& q, const Spec& spec, const Stamp& stamp) {
-  if (std::shared_ptr<const Index> kept = remembered(stamp, spec)) return kept;
+std::shared_ptr<const Index> open(const db_sql::DbSql& q, const WhichList& which, const Stamp& stamp) {
+  if (std::shared_ptr<const Index> kept = remembered(stamp, which)) return kept;
   if (std::optional<std::string> folder = derived::folder(*q.db)) {
-    if (std::shared_ptr<const Index> idx = from_file(*folder + "/" + file_name(stamp, spec), stamp, spec)) {
-      remember(stamp, spec, idx);
+    if (std::shared_ptr<const Index> idx = from_file(*folder + "/" + file_name(stamp, which), stamp, which)) {
+      remember(stamp, which, idx);
       return idx;
     }
   }
-  return build(q, spec, stamp);
+  return build(q, which, stamp);
 }
 
-std::shared_ptr<const Index> rebuild(const db_sql::DbSql& q, const Spec& spec, const Stamp& stamp) {
-  return build(q, spec, stamp);
+std::shared_ptr<const Index> rebuild(const db_sql::DbSql& q, const WhichList& which, const Stamp& stamp) {
+  return build(q, which, stamp);
 }
 
 void forget_all() {
   Registry& r = registry();
   std::lock_guard<std::mutex> lock(r.mu);
-  r.by_spec.clear();
+  r.by_list.clear();
   r.stamp.clear();
 }
 

@@ -58,15 +58,14 @@ int compare(const SqlNumber& a, const SqlNumber& b);
 
 // Which puzzles-tab list, with the argument its statement binds.
 enum class Query : uint8_t { quib_by_difficulty, quib_by_publisher, dorv_library, dorv_unlimited };
-struct Spec {
+struct WhichList {
   Query query = Query::quib_by_difficulty;
   Value argument;  // the language pattern; the unlimited key or absent
   // A text that names the list: "quib-by-difficulty:%".
   std::string name() const;
-  bool operator==(const Spec&) const = default;
+  bool operator==(const WhichList&) const = default;
 };
-// The whole-list statement of the spec, and its catalog order
-// (storage/list_sql.h).
+// The query's whole-list statement (storage/list_sql.h).
 const char* whole_list_sql(Query query);
 
 // What identifies the contents of the catalog that the connection has
@@ -162,10 +161,10 @@ std::optional<StateRow> read_state_row(db::Database& db, int64_t id);
 // The index of the list over the catalog the database has attached now,
 // whose stamp is `stamp`: from this process's memory, from its file, or
 // built by reading the catalog (and written to a file where it can be).
-std::shared_ptr<const Index> open(const db_sql::DbSql& q, const Spec& spec, const Stamp& stamp);
+std::shared_ptr<const Index> open(const db_sql::DbSql& q, const WhichList& which, const Stamp& stamp);
 // The same, built from the catalog whatever a file holds (after a damaged
 // piece); replaces the file and what this process keeps.
-std::shared_ptr<const Index> rebuild(const db_sql::DbSql& q, const Spec& spec, const Stamp& stamp);
+std::shared_ptr<const Index> rebuild(const db_sql::DbSql& q, const WhichList& which, const Stamp& stamp);
 // Forgets every index this process keeps in memory (tests).
 void forget_all();
 

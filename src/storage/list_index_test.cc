@@ -40,7 +40,7 @@ class ListIndexTest : public ::testing::Test {
   std::shared_ptr<const Index> open_now() {
     std::optional<Stamp> stamp = catalog_stamp(*q_.db);
     EXPECT_TRUE(stamp);
-    return open(q_, spec_, *stamp);
+    return open(q_, which_, *stamp);
   }
   // The index's ids in rank order, and its groups as key: total.
   static std::string listing(const Index& idx) {
@@ -56,7 +56,7 @@ class ListIndexTest : public ::testing::Test {
 
   Library lib_{"quib"};
   db_sql::DbSql q_;
-  Spec spec_{Query::quib_by_difficulty, Value("%")};
+  WhichList which_{Query::quib_by_difficulty, Value("%")};
 };
 
 TEST_F(ListIndexTest, HoldsTheCatalogOrderOfTheList) {
@@ -121,7 +121,7 @@ TEST_F(ListIndexTest, ACatalogChangedOnDiskHasAnotherStamp) {
   lib_.add_puzzle({.id = 11, .volume_id = 1, .position = 3, .difficulty = 1});
   const Stamp after = *catalog_stamp(*q_.db);
   EXPECT_FALSE(before == after);
-  EXPECT_EQ(listing(*open(q_, spec_, after)), "1: 4 3 11 9; 2: 5 7; ");
+  EXPECT_EQ(listing(*open(q_, which_, after)), "1: 4 3 11 9; 2: 5 7; ");
 }
 
 // Ids beyond 32 bits are kept in 64.
