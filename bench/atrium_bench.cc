@@ -32,6 +32,7 @@
 #include "qz/atrium.h"
 #include "qz/db.h"
 #include "qz/db_sql.h"
+#include "storage/list_sql.h"
 #include "qz/env.h"
 
 namespace {
@@ -131,19 +132,22 @@ Library& library() {
   return *lib;
 }
 
-void read_everything(qz::atrium::Model& m) {
+// Every section record of both tabs and the first 20 items of each puzzle
+// section, as a host reads them (it tells a puzzle section by its kind).
+size_t read_everything(qz::atrium::Model& m) {
+  size_t puzzle_sections = 0;
   for (int64_t tab = 0; tab < 2; ++tab) {
-    int64_t first = qz::atrium::first_section_index(m, tab, "puzzles").value_or(-1);
     int64_t count = qz::atrium::count_sections(m, tab, 1);
     for (int64_t s = 0; s < count; ++s) {
       qz::Value record = qz::atrium::section(m, tab, 1, s);
       benchmark::DoNotOptimize(record);
-      if (first < 0 || s < first || s >= first + static_cast<int64_t>(m.puzzles[static_cast<size_t>(tab)].size()))
-        continue;
+      if (record.as_record().get("kind") != qz::Value("puzzles")) continue;
+      ++puzzle_sections;
       int64_t items = record.as_record().get("items").as_int();
       for (int64_t i = 0; i < items && i < 20; ++i) benchmark::DoNotOptimize(qz::atrium::item(m, tab, 1, s, i));
     }
   }
+  return puzzle_sections;
 }
 
 void BM_Atrium(benchmark::State& state) {
@@ -153,31 +157,13 @@ void BM_Atrium(benchmark::State& state) {
     auto m = qz::atrium::make(lib.db);
     qz::atrium::on_show(*m);
     qz::atrium::on_show(*m);
-    read_everything(*m);
+    sections = read_everything(*m);
     while (!qz::atrium::dequeue_pending_effect(*m).is_absent()) {
     }
-    sections = m->puzzles[0].size() + m->puzzles[1].size();
   }
   state.counters["puzzle-sections"] = static_cast<double>(sections);
 }
 BENCHMARK(BM_Atrium)->Unit(benchmark::kMillisecond);
-
-// The query layer's list texts, as the model runs them for this catalog
-// (by difficulty, every language; the more tab).
-constexpr const char* kByDifficulty =
-    "SELECT p.difficulty, p.puzzle_id FROM catalog.puzzles AS p "
-    "JOIN catalog.volumes AS v ON v.volume_id = p.volume_id "
-    "LEFT JOIN main.puzzle_states AS s ON s.puzzle_id = p.puzzle_id "
-    "WHERE v.language LIKE ?1 AND (s.puzzle_id IS NULL OR (s.award IS NULL AND s.is_hidden = 0)) "
-    "ORDER BY p.difficulty, s.last_modified_at DESC NULLS LAST, p.volume_id, p.in_volume_position, "
-    "p.puzzle_id";
-constexpr const char* kMorePuzzles =
-    "SELECT CASE WHEN s.is_hidden = 1 THEN 'hidden' ELSE 'solved' END AS section, s.puzzle_id "
-    "FROM main.puzzle_states AS s "
-    "JOIN catalog.puzzles AS p ON p.puzzle_id = s.puzzle_id "
-    "JOIN catalog.volumes AS v ON v.volume_id = p.volume_id "
-    "WHERE s.award IS NOT NULL OR s.is_hidden = 1 "
-    "ORDER BY section DESC, s.last_modified_at DESC, s.puzzle_id";
 
 struct KeyId {
   int64_t key;
@@ -192,8 +178,8 @@ void BM_BareSql(benchmark::State& state) {
   sqlite3* conn = library().db->connection();
   sqlite3_stmt* puzzles = nullptr;
   sqlite3_stmt* more = nullptr;
-  sqlite3_prepare_v2(conn, kByDifficulty, -1, &puzzles, nullptr);
-  sqlite3_prepare_v2(conn, kMorePuzzles, -1, &more, nullptr);
+  sqlite3_prepare_v2(conn, qz::list_sql::kQuibByDifficulty, -1, &puzzles, nullptr);
+  sqlite3_prepare_v2(conn, qz::list_sql::kMorePuzzles, -1, &more, nullptr);
   for (auto _ : state) {
     for (int read = 0; read < 2; ++read) {
       std::vector<KeyId> tab0;

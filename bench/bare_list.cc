@@ -10,16 +10,9 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+#include "storage/list_sql.h"
 
-// The statement of db_sql::puzzles_quib_by_difficulty.
-constexpr const char* kQuibByDifficulty =
-    "SELECT p.difficulty, p.puzzle_id FROM catalog.puzzles AS p "
-    "JOIN catalog.volumes AS v ON v.volume_id = p.volume_id "
-    "LEFT JOIN main.puzzle_states AS s ON s.puzzle_id = p.puzzle_id "
-    "WHERE v.language LIKE ?1 AND (s.puzzle_id IS NULL OR (s.award IS NULL AND s.is_hidden = 0)) "
-    "ORDER BY p.difficulty, s.last_modified_at DESC NULLS LAST, p.volume_id, p.in_volume_position, "
-    "p.puzzle_id";
+namespace {
 
 struct Row {
   int64_t key;
@@ -40,7 +33,7 @@ int main(int argc, char** argv) {
             sqlite3_prepare_v2(db, "ATTACH ?1 AS catalog", -1, &attach, nullptr) == SQLITE_OK &&
             sqlite3_bind_text(attach, 1, argv[2], -1, SQLITE_STATIC) == SQLITE_OK &&
             sqlite3_step(attach) == SQLITE_DONE &&
-            sqlite3_prepare_v2(db, kQuibByDifficulty, -1, &list, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, qz::list_sql::kQuibByDifficulty, -1, &list, nullptr) == SQLITE_OK &&
             sqlite3_bind_text(list, 1, argv[3], -1, SQLITE_STATIC) == SQLITE_OK;
   std::vector<Row> rows;
   int rc = SQLITE_ERROR;

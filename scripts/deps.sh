@@ -1,7 +1,7 @@
 # Sourced by the set-up scripts: makes sure the Debian packages that the
 # build needs are there, installing missing ones when running as root.
 # (libjansson-dev: the JSON of the C sample host, examples/c-host.)
-qz_packages="cmake make g++ libsqlite3-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev libcli11-dev default-jdk-headless pkgconf python3 libjansson-dev"
+qz_packages="cmake make g++ libsqlite3-dev zlib1g-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev libcli11-dev default-jdk-headless pkgconf python3 libjansson-dev"
 # qz studio: its HTTP server, and the browser its test and scripts/screenshots drive.
 qz_packages="$qz_packages libcpp-httplib-dev chromium"
 # The fuzzers (scripts/fuzz) also need clang and its libFuzzer runtime.

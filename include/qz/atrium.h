@@ -1,5 +1,12 @@
 // atrium: the screen model of the library, the home screen of both apps.
 //
+//   auto m = qz::atrium::make(db);
+//   qz::atrium::on_show(*m);  // each time the screen comes into view
+//   for (qz::Value e; !(e = qz::atrium::dequeue_pending_effect(*m)).is_absent();)
+//     carry_out(e);  // "show-tab", "recreate-sections", ...
+//   int64_t n = qz::atrium::count_sections(*m, 0, 1);  // tab 0, layer 1
+//   for (int64_t s = 0; s < n; ++s) draw(qz::atrium::section(*m, 0, 1, s), qz::atrium::item(*m, 0, 1, s, 0));
+//
 // Two tabs, each a vertical list of sections of items: tab 0 "puzzles"
 // (badges, the perspective switch, one section per difficulty, publisher or
 // level and size) and tab 1 "more" (about, the solved and hidden puzzles,
@@ -13,9 +20,16 @@
 // queue of pending effects and whether the screen was shown once. The
 // puzzle lists are read by make(), by reload(), by every on_show() after the
 // first and by the operations that say so; everything else a record shows
-// (titles, progress, badges, settings) is read from the databases when the
+// (titles, progress, badges, settings) is what the databases hold when the
 // host asks. The environment (app kind, edition, platform, locale, version)
-// is read at every use.
+// is read at every use, once per host request (db::RequestScope).
+//
+// A list is never read whole (src/atrium/lists.h): the puzzles tab's is the
+// catalog's list index with the progress rows laid over it, and a read of
+// the lists finds them unchanged, and keeps them, when nothing they depend
+// on changed since the last; every answer is still what the whole-list
+// statements of the query layer give at that moment. Models over one
+// database share the lists they read at the same moment.
 //
 // The host owns the model and drains its queue after each operation that can
 // queue (on_show, select_tab, push_layer, pop_layer and every callback).
@@ -73,13 +87,19 @@ struct PushedLayer {
   std::set<int64_t> selected_ids;
 };
 
+namespace detail {
+struct Lists;  // src/atrium/lists.h
+}  // namespace detail
+
 struct Model {
   db_sql::DbSql db_sql;  // over the host's database object (db_sql.db)
   double width = 300;    // of the host's list, in its layout units
   protocol::EffectQueue pending_effects;
   std::map<int64_t, PushedLayer> pushed_layers;  // at most one per tab
-  std::vector<PuzzleList> puzzles;               // one per tab, in tab order
-  bool did_show = false;                         // true after the first on_show
+  // Every tab's puzzle list as last read, shared with the other models over
+  // the same database that read the same lists; read them with cached_list().
+  std::shared_ptr<const detail::Lists> lists;
+  bool did_show = false;  // true after the first on_show
 };
 
 // Makes a model over the host's database (setting the query layer up on the
@@ -164,13 +184,6 @@ void push_layer(Model& m, const Value& tab, const Value& kind, int64_t section_o
 // Removes the tab's pushed layer (ending its selection first) and queues
 // "pop-layer"; nothing without one.
 void pop_layer(Model& m, const Value& tab);
-// The pushed section is still in the tab's list: at the pushed offset with
-// the pushed key, and not empty. False without a pushed layer.
-bool pushed_section_current(const Model& m, int64_t tab);
-// After the lists were read again: queues "recreate-sections" for layer 2 of
-// a tab whose pushed section is current, pops a layer whose section is gone
-// or changed. Nothing without a pushed layer.
-void check_pushed_layer(Model& m, int64_t tab);
 
 // ---- Showing the screen ----
 
@@ -190,8 +203,11 @@ Value dequeue_pending_effect(Model& m);
 // perspective; rows with equal neighbouring keys form one section. Raises
 // "invalid app: KIND" in an app other than quib and dorv.
 PuzzleList fetch_puzzles(const Model& m, int64_t tab);
-// Replaces the cached list of the tab, or of every tab.
+// Replaces the cached list of the tab, or of every tab. A list that nothing
+// it depends on has changed for since it was read is kept as it is.
 void reload_puzzles(Model& m, std::optional<int64_t> tab = std::nullopt);
+// The tab's cached list, every section with all its ids.
+PuzzleList cached_list(const Model& m, int64_t tab);
 // The puzzle after `puzzle_id` in the puzzles tab's cached list (crossing
 // into the next section), or nothing. Reads no database.
 std::optional<int64_t> next_puzzle_id(const Model& m, int64_t puzzle_id);

@@ -25,7 +25,16 @@
 //     when its section is gone, changed or empty, else recreated.
 //   - A single move answers one batch per list; a puzzle that stays on its
 //     tab gets one batch with both sides, so a host that checks each batch's
-//     counts never sees a batch meant for another state of the list.
+//     counts never sees a batch meant for another state of the list. When
+//     the lists read for the move differ from the old ones by more than the
+//     moved puzzle (another process changed progress since they were read:
+//     a widget, a second app process), the move queues "recreate-sections"
+//     for each tab whose list changed instead, and checks every pushed
+//     layer, so that the host's lists and the model's always agree.
+//   - A move whose database step finds the change already made (another
+//     process hid, unhid or cleared the puzzle first) changes nothing, and
+//     still reads the lists and queues what a move queues; its sync effect
+//     follows what the step found under the write lock.
 //   - A move whose puzzle is in no list fails with "puzzle not found: ID"
 //     and leaves the database unchanged, as does hiding a solved puzzle
 //     (the database refuses it; nothing is queued).
@@ -33,9 +42,10 @@
 // Errors: "no pushed layer", "already selecting", "not selecting",
 // "unknown action for section", "no items selected", "puzzle identifier not
 // number: KIND", "puzzle identifier not integer: ID", "puzzle not found:
-// ID", "internal inconsistency: empty section before move" and "internal
-// inconsistency: empty section after move", besides the tab checks and the
-// database's own errors.
+// ID", besides the tab checks and the database's own errors. The
+// assertions "internal inconsistency: empty section before move" and
+// "internal inconsistency: empty section after move" guard the invariant
+// that a cached puzzle section is never empty; nothing reaches them.
 
 #ifndef QZ_ATRIUM_MOVES_H_
 #define QZ_ATRIUM_MOVES_H_

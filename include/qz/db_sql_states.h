@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "qz/db.h"
 #include "qz/db_sql.h"
@@ -48,8 +50,22 @@ bool puzzle_state_repeated_story(const DbSql& q, int64_t puzzle_id);
 db::Rows puzzle_states_more_puzzles(const DbSql& q);
 // The number of rows with the award code.
 int64_t puzzle_states_award_count(const DbSql& q, int64_t award);
+// The three counts at once, by award code (one pass over the rows).
+struct AwardCounts {
+  int64_t solved = 0, no_hints = 0, expert = 0;
+  int64_t total() const { return solved + no_hints + expert; }
+  bool operator==(const AwardCounts&) const = default;
+};
+AwardCounts puzzle_states_award_counts(const DbSql& q);
 // is_hidden (the integer 0 or 1) and time_taken; nullopt without a row.
 std::optional<db::Row> puzzle_state_hidden_state(const DbSql& q, int64_t puzzle_id);
+// The same row read as the library reads it: hidden when is_hidden is 1,
+// and the time taken, 0 when it is not a number.
+struct HiddenState {
+  bool hidden = false;
+  double time_taken = 0;
+};
+std::optional<HiddenState> puzzle_state_hidden(const DbSql& q, int64_t puzzle_id);
 
 // ---- Changes ----
 
@@ -66,6 +82,29 @@ void puzzle_state_hide(const DbSql& q, int64_t puzzle_id, const Value& time = Va
 void puzzle_state_unhide_with_time(const DbSql& q, int64_t puzzle_id, double time_taken);
 // Removes the puzzle's row: true when there was one, nullopt otherwise.
 std::optional<bool> puzzle_state_clear(const DbSql& q, int64_t puzzle_id);
+
+// ---- Changes to many puzzles at once (the library's bulk actions) ----
+
+// What unhiding found for one puzzle, under the write lock.
+enum class Unhidden {
+  absent,   // no row: nothing to do
+  visible,  // not hidden: nothing to do
+  kept,     // unhidden, its progress kept and stamped now
+  cleared,  // unhidden with time taken 0: its row removed
+};
+// Unhides the hidden puzzles among `ids` in one write transaction: reads
+// each one's hidden state under the lock, then removes the rows whose time
+// taken is 0 and stamps the others now, one statement each, as
+// puzzle_state_unhide_with_time does for one. Answers what it found for
+// each id, in order.
+std::vector<Unhidden> puzzle_states_unhide(const DbSql& q, std::span<const int64_t> ids);
+// Hides every puzzle of `ids` at the current time in one statement, as
+// puzzle_state_hide does for each: an already hidden puzzle is left exactly
+// as it is; a solved one fails the whole statement with SQLite's constraint
+// error and changes nothing.
+void puzzle_states_hide(const DbSql& q, std::span<const int64_t> ids);
+// Removes the rows of `ids` in one statement.
+void puzzle_states_clear(const DbSql& q, std::span<const int64_t> ids);
 
 }  // namespace qz::db_sql
 

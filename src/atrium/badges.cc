@@ -1,7 +1,8 @@
 // The badges section: how many puzzles the player solved, and which share
 // of them without hints and within the expert time.
 //
-// The counts are read at every read of the section or an item. Shares are
+// The counts are those of the moment the section or an item is read:
+// counted once for each change of the database and kept until the next. Shares are
 // 100 x count / total, multiplied first so that an exact half stays exact,
 // and printed as "%.0f%%", whose rounding sends a half to the even
 // neighbour (12.5 gives 12%).
@@ -10,22 +11,18 @@
 #include <string>
 
 #include "atrium/detail.h"
+#include "atrium/lists.h"
 #include "qz/assets.h"
 #include "qz/db_sql_states.h"
 
 namespace qz::atrium::detail {
 namespace {
 
-struct Counts {
-  int64_t solved = 0, no_hints = 0, expert = 0;
-  int64_t total() const { return solved + no_hints + expert; }
-};
+using Counts = db_sql::AwardCounts;
 
-Counts read_counts(const Model& m) {
-  return {db_sql::puzzle_states_award_count(m.db_sql, db_sql::award::solved),
-          db_sql::puzzle_states_award_count(m.db_sql, db_sql::award::no_hints),
-          db_sql::puzzle_states_award_count(m.db_sql, db_sql::award::expert)};
-}
+// The counts of this moment (counted once per change of the database, see
+// atrium/lists.h).
+Counts read_counts(const Model& m) { return award_counts(m); }
 
 std::string percent(int64_t count, int64_t total) {
   double share = total == 0 ? 0 : 100.0 * static_cast<double>(count) / static_cast<double>(total);

@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "qz/app_profile.h"
 #include "qz/atrium.h"
 #include "qz/protocol.h"
 #include "qz/value.h"
@@ -21,6 +23,9 @@ inline size_t pos(int64_t checked) { return static_cast<size_t>(checked); }
 
 // ---- The running app ----
 
+// The app profile, read once per host request (RequestScope); outside a
+// request, at every call.
+const AppProfile& profile();
 bool is_quib();
 bool is_dorv();
 // The edition has the perspective switch (every one but olst).
@@ -31,6 +36,11 @@ std::optional<std::string_view> unlimited_key();
 // Raises "expected table result: absent" unless the app has the tab list.
 void require_tabs();
 bool zen(const Model& m);
+// The setting's value now (settings_get), from what the library last read
+// while the database has not changed since (atrium/settings_seen.cc). Reads
+// that must see a write lock's moment (under write_transaction) read the
+// settings directly.
+Value setting(const Model& m, std::string_view key);
 
 // ---- Section kinds ----
 
@@ -72,8 +82,24 @@ Record puzzle_section_header(const Model& m, int64_t tab, int64_t offset);
 // The record of the pushed section as layer 2 shows it.
 protocol::LazyRecord pushed_section(const Model& m, int64_t tab);
 
-// The cached puzzle section at `offset`, or nullptr.
-const PuzzleSection* puzzle_section(const Model& m, int64_t tab, int64_t offset);
+// ---- Pushed layers ----
+
+// The pushed section is still in the tab's list: at the pushed offset with
+// the pushed key, and not empty. False without a pushed layer.
+bool pushed_section_current(const Model& m, int64_t tab);
+// After the lists were read again: queues "recreate-sections" for layer 2 of
+// a tab whose pushed section is current, pops a layer whose section is gone
+// or changed. Nothing without a pushed layer.
+void check_pushed_layer(Model& m, int64_t tab);
+
+// The tab's cached puzzle sections: how many, and the key, size and ids of
+// the one at `offset` (nullptr and 0 outside the list).
+int64_t puzzle_section_count(const Model& m, int64_t tab);
+const Value* section_key(const Model& m, int64_t tab, int64_t offset);
+int64_t section_size(const Model& m, int64_t tab, int64_t offset);
+// The id at `index` of the section at `offset`, both within the list.
+int64_t section_id(const Model& m, int64_t tab, int64_t offset, int64_t index);
+std::vector<int64_t> section_ids(const Model& m, int64_t tab, int64_t offset);
 
 // ---- Widths ----
 

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "atrium/detail.h"
+#include "atrium/lists.h"
 #include "qz/clock.h"
 #include "qz/db_sql_states.h"
 #include "qz/env.h"
 #include "qz/error.h"
+#include "storage/award_passes.h"
 
 namespace qz::atrium {
 namespace {
@@ -22,12 +24,7 @@ constexpr std::string_view kReviewVersionKey = "app-review-last-version";
 constexpr std::string_view kReviewTimeKey = "app-review-last-time";
 constexpr int64_t kReviewInterval = 7'776'000;  // 90 days
 
-int64_t solved_count(const Model& m) {
-  int64_t solved = 0;
-  for (int64_t award : {db_sql::award::solved, db_sql::award::no_hints, db_sql::award::expert})
-    solved += db_sql::puzzle_states_award_count(m.db_sql, award);
-  return solved;
-}
+int64_t solved_count(const Model& m) { return detail::award_counts(m).total(); }
 
 // Whether the rule allows a request now. The marks are read before the
 // awards are counted, which costs more and is needed only once they allow a
@@ -71,10 +68,13 @@ void on_show(Model& m) {
     for (int64_t t = 0; t < tabs; ++t) m.pending_effects.enqueue(protocol::effect::recreate_sections(t, 1));
     for (int64_t t = 0; t < tabs; ++t) m.pending_effects.enqueue(protocol::effect::reload_title_bar(t, 1));
   }
-  for (int64_t t = 0; t < tabs; ++t) check_pushed_layer(m, t);
+  for (int64_t t = 0; t < tabs; ++t) detail::check_pushed_layer(m, t);
   m.pending_effects.enqueue(protocol::effect::show_tab(selected_tab(m)));
   if (claim_review(m)) m.pending_effects.enqueue(protocol::effect::request_app_review());
   m.did_show = true;
+  // The library comes into view after a game: record what it changed, so
+  // that the next launch re-checks those awards alone.
+  award_passes::checkpoint(m.db_sql);
 }
 
 Value dequeue_pending_effect(Model& m) { return m.pending_effects.dequeue(); }

@@ -331,7 +331,7 @@ TEST_F(FrameTest, OnShowRereadsListsAndChecksPushedLayers) {
   std::vector<std::string> effects = drain();
   EXPECT_EQ(effects[4], R"({"kind":"recreate-sections","tab":0,"layer":2})");
   EXPECT_EQ(section_at(0, 2, 0, {"items"}), Value(1));
-  EXPECT_EQ(model->puzzles[1].size(), 1u);  // the more tab now lists it
+  EXPECT_EQ(cached_list(*model, 1).size(), 1u);  // the more tab now lists it
 
   model->pushed_layers.at(0).selecting = true;
   solve(2);  // the pushed section is gone: difficulty 2 moved to offset 0
@@ -348,9 +348,9 @@ TEST_F(FrameTest, ReloadReadsListsAndQueuesNothing) {
   quib_library();
   open();
   solve(3);
-  EXPECT_EQ(model->puzzles[0].size(), 2u);
+  EXPECT_EQ(cached_list(*model, 0).size(), 2u);
   reload(*model);
-  EXPECT_EQ(model->puzzles[0].size(), 1u);
+  EXPECT_EQ(cached_list(*model, 0).size(), 1u);
   EXPECT_TRUE(drain().empty());
 }
 

@@ -23,8 +23,8 @@ int64_t none(const Model&) { return 0; }
 int64_t one(const Model&) { return 1; }
 int64_t switch_if_any(const Model&) { return has_perspective_switch() ? 1 : 0; }
 int64_t quib_only(const Model&) { return is_quib() ? 1 : 0; }
-int64_t puzzles_of_tab0(const Model& m) { return m.puzzles.empty() ? 0 : static_cast<int64_t>(m.puzzles[0].size()); }
-int64_t puzzles_of_tab1(const Model& m) { return m.puzzles.size() < 2 ? 0 : static_cast<int64_t>(m.puzzles[1].size()); }
+int64_t puzzles_of_tab0(const Model& m) { return puzzle_section_count(m, 0); }
+int64_t puzzles_of_tab1(const Model& m) { return puzzle_section_count(m, 1); }
 
 struct Kind {
   std::string_view name;

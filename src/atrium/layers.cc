@@ -18,10 +18,10 @@ void push_layer(Model& m, const Value& tab, const Value& kind, int64_t section_o
   if (!kind.is_text() || !detail::is_section_kind(kind.as_text()))
     throw Error("invalid section kind: " + kind.to_display());
   if (kind.as_text() != "puzzles") throw Error("cannot push section kind: " + kind.as_text());
-  const PuzzleSection* s = detail::puzzle_section(m, t, section_offset);
-  if (s == nullptr) throw Error("section offset out of bounds: " + std::to_string(section_offset));
+  const Value* key = detail::section_key(m, t, section_offset);
+  if (key == nullptr) throw Error("section offset out of bounds: " + std::to_string(section_offset));
   std::string title = detail::puzzle_section_header(m, t, section_offset).get("title").as_text();
-  m.pushed_layers[t] = PushedLayer{kind.as_text(), section_offset, s->key, false, {}};
+  m.pushed_layers[t] = PushedLayer{kind.as_text(), section_offset, *key, false, {}};
   m.pending_effects.enqueue(protocol::effect::push_layer(t, std::move(title)));
 }
 
@@ -39,11 +39,13 @@ void pop_layer(Model& m, const Value& tab) {
   m.pending_effects.enqueue(protocol::effect::pop_layer(t));
 }
 
+namespace detail {
+
 bool pushed_section_current(const Model& m, int64_t tab) {
   auto pushed = m.pushed_layers.find(tab);
   if (pushed == m.pushed_layers.end()) return false;
-  const PuzzleSection* s = detail::puzzle_section(m, tab, pushed->second.section_offset);
-  return s != nullptr && s->key == pushed->second.section_key && !s->ids.empty();
+  const Value* key = detail::section_key(m, tab, pushed->second.section_offset);
+  return key != nullptr && *key == pushed->second.section_key && detail::section_size(m, tab, pushed->second.section_offset) > 0;
 }
 
 void check_pushed_layer(Model& m, int64_t tab) {
@@ -51,6 +53,8 @@ void check_pushed_layer(Model& m, int64_t tab) {
   if (pushed_section_current(m, tab)) m.pending_effects.enqueue(protocol::effect::recreate_sections(tab, 2));
   else pop_layer(m, tab);
 }
+
+}  // namespace detail
 
 std::optional<std::string> layer2_title(const Model& m, int64_t tab) {
   auto pushed = m.pushed_layers.find(tab);
@@ -61,7 +65,7 @@ std::optional<std::string> layer2_title(const Model& m, int64_t tab) {
     if (n == 0) return assets::text("Select Items");
     return std::to_string(n) + " " + assets::text("Selected");
   }
-  if (detail::puzzle_section(m, tab, layer.section_offset) == nullptr) return std::nullopt;
+  if (detail::section_key(m, tab, layer.section_offset) == nullptr) return std::nullopt;
   return detail::puzzle_section_header(m, tab, layer.section_offset).get("title").as_text();
 }
 

@@ -51,10 +51,10 @@ Value text_field(const Value& app, std::string_view key) { return key_path(app, 
 
 std::optional<std::string> language(const Model& m) {
   require_languages();
-  Value stored = db_sql::settings_get(m.db_sql, kLanguageKey);
+  Value stored = detail::setting(m, kLanguageKey);
   if (stored == Value("en") || stored == Value("es")) return stored.as_text();
   if (stored == Value("all")) return std::nullopt;
-  std::optional<std::string> device = app_profile().language;
+  std::optional<std::string> device = detail::profile().language;
   if (device == "en" || device == "es") return device;
   return std::nullopt;
 }
@@ -65,7 +65,7 @@ void toggle_language(Model& m, int64_t index) {
   db::write_transaction(*m.db_sql.db,
                         [&] { db_sql::settings_set(m.db_sql, kLanguageKey, toggled(language(m), index)); });
   reload(m);
-  for (int64_t t = 0; t < count_tabs(m); ++t) check_pushed_layer(m, t);
+  for (int64_t t = 0; t < count_tabs(m); ++t) detail::check_pushed_layer(m, t);
 }
 
 namespace detail {

@@ -65,17 +65,17 @@ TEST_F(MoreTabTest, LanguageTogglesAndTheirValues) {
   EXPECT_EQ(json(item_at(1, 1, 1, 1, {"effects"})),
             R"([{"kind":"callback","function":"toggle-language","arguments":[1]},)"
             R"({"kind":"recreate-sections","tab":0,"layer":1},{"kind":"recreate-sections","tab":1,"layer":1}])");
-  EXPECT_EQ(model->puzzles[0][0].ids, std::vector<int64_t>{1});
+  EXPECT_EQ(cached_list(*model, 0)[0].ids, std::vector<int64_t>{1});
 
   testing::HostSim h = host();
   h.carry_out_all(item_at(1, 1, 1, 1, {"effects"}).as_list());  // Spanish on
   EXPECT_EQ(setting("language"), Value("all"));
   EXPECT_EQ(toggles(), "on/enabled on/enabled");
-  EXPECT_EQ(model->puzzles[0][0].ids, (std::vector<int64_t>{1, 2}));
+  EXPECT_EQ(cached_list(*model, 0)[0].ids, (std::vector<int64_t>{1, 2}));
   toggle_language(*model, 0);  // English off
   EXPECT_EQ(setting("language"), Value("es"));
   EXPECT_EQ(toggles(), "off/enabled on/disabled");
-  EXPECT_EQ(model->puzzles[0][0].ids, std::vector<int64_t>{2});
+  EXPECT_EQ(cached_list(*model, 0)[0].ids, std::vector<int64_t>{2});
   toggle_language(*model, 0);  // English on again
   EXPECT_EQ(setting("language"), Value("all"));
   toggle_language(*model, 1);  // Spanish off
@@ -93,7 +93,7 @@ TEST_F(MoreTabTest, OtherDeviceLanguageListsEverything) {
   open();
   EXPECT_EQ(language(*model), std::nullopt);
   EXPECT_EQ(toggles(), "on/enabled on/enabled");
-  EXPECT_EQ(model->puzzles[0][0].ids, (std::vector<int64_t>{1, 2}));
+  EXPECT_EQ(cached_list(*model, 0)[0].ids, (std::vector<int64_t>{1, 2}));
   set_setting("language", "klingon");  // not a choice: the device decides
   EXPECT_EQ(language(*model), std::nullopt);
 }

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "atrium/lists.h"
 #include "atrium/testing/atrium_test_util.h"
 #include "qz/atrium_moves.h"
 #include "qz/db_sql_states.h"
@@ -95,7 +96,7 @@ TEST_F(MovesTest, BulkActionOfASectionWithoutAction) {
   open();
   push(1, 0);
   selecting(1, {3});
-  model->puzzles[1][0].key = Value("stale");
+  detail::adopt(*model, detail::whole_lists({cached_list(*model, 0), {{Value("stale"), {3}}}}));
   model->pushed_layers.at(1).section_key = Value("stale");
   EXPECT_EQ(error_of([&] { bulk_action(*model, 1); }), "unknown action for section");
   EXPECT_TRUE(model->pushed_layers.at(1).selecting);
@@ -175,8 +176,8 @@ TEST_F(MovesTest, BulkHideOfTwoOfFive) {
                               effect::recreate_sections(0, 1), effect::recreate_sections(1, 1),
                               effect::recreate_sections(0, 2), effect::sync_updated_puzzle(2),
                               effect::sync_updated_puzzle(4)}));
-  EXPECT_EQ(model->puzzles[0][0].ids, (std::vector<int64_t>{1, 3, 5}));
-  EXPECT_EQ(model->puzzles[1][0].key, Value("hidden"));
+  EXPECT_EQ(cached_list(*model, 0)[0].ids, (std::vector<int64_t>{1, 3, 5}));
+  EXPECT_EQ(cached_list(*model, 1)[0].key, Value("hidden"));
   EXPECT_FALSE(is_selecting(*model, 0));
 }
 
@@ -234,8 +235,8 @@ TEST_F(MovesTest, BulkActionIsAllOrNothing) {
   EXPECT_FALSE(has_state(3));
   EXPECT_EQ(drain(), effects({effect::set_tab_bar_hidden(false), effect::reload_title_bar(0, 2, "Difficulty 1"),
                               effect::end_selecting(0, 2), effect::recreate_sections(0, 2)}));
-  EXPECT_EQ(model->puzzles[0][0].ids, (std::vector<int64_t>{1, 2, 3}));
-  EXPECT_EQ(model->puzzles[1].size(), 0u);
+  EXPECT_EQ(cached_list(*model, 0)[0].ids, (std::vector<int64_t>{1, 2, 3}));
+  EXPECT_EQ(cached_list(*model, 1).size(), 0u);
   EXPECT_FALSE(is_selecting(*model, 0));
 }
 
@@ -374,6 +375,72 @@ TEST_F(MovesTest, UnhideDoesNotRemoveProgressWrittenMeanwhile) {
   EXPECT_EQ(lib->progress_row(1)->at(5), Value(0));
 }
 
+// Another process (a widget, a second app process) changes progress between
+// the library's on-show and a move. The move's batch describes the moved
+// puzzle alone, so it holds only when the lists read for the move differ
+// from the old ones by that puzzle alone; otherwise every list that changed
+// is recreated.
+TEST_F(MovesTest, AMoveAfterAnotherProcessWrote) {
+  auto other_process = [&](const char* sql) { lib->exec(testing::File::state, sql); };
+  const struct {
+    const char* what;
+    const char* elsewhere;  // what the other process does after on-show
+    std::function<void()> move;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"it solved two neighbours of the puzzle hidden next: their section's rows differ by three",
+       "INSERT INTO puzzle_states VALUES (303, 1, 5, 0, NULL, 1, 0), (305, 1, 5, 0, NULL, 1, 0)",
+       [&] { hide_puzzle(*model, 304, 2000); },
+       effects({effect::recreate_sections(0, 1), effect::recreate_sections(1, 1), effect::sync_updated_puzzle(304)})},
+      {"it hid the very puzzle hidden next: the step changes nothing, the lists differ by that puzzle",
+       "INSERT INTO puzzle_states VALUES (304, 1500, 0, 0, '[]', NULL, 1)",
+       [&] { hide_puzzle(*model, 304, 2000); },
+       effects({effect::perform_updates(0, 1, {update::remove_items(2, 1, 1), update::rebind_section_header(2)}, true),
+                effect::recreate_sections(1, 1), effect::sync_updated_puzzle(304)})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    library("quib");
+    puzzles({303, 304, 305, 306});
+    puzzles({310}, 2);
+    hidden(310);
+    open();
+    on_show(*model);
+    drain();
+    other_process(c.elsewhere);
+    c.move();
+    EXPECT_EQ(drain(), c.want);
+  }
+}
+
+// The other process clears a hidden puzzle while the library unhides it:
+// the step, under the write lock, finds no row and changes nothing; the
+// lists differ by that puzzle alone, so the move answers its batch, and
+// syncs the puzzle as cleared, as the step found it.
+TEST_F(MovesTest, AnUnhideThatAnotherProcessMadeFirst) {
+  library("quib");
+  puzzles({303, 304});
+  puzzles({310}, 2);
+  hidden(310, 30);
+  open();
+  on_show(*model);
+  drain();
+  sqlite3* widget = nullptr;
+  ASSERT_EQ(sqlite3_open(lib->path(testing::File::state).c_str(), &widget), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(widget, "BEGIN IMMEDIATE; DELETE FROM puzzle_states WHERE puzzle_id = 310", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  std::thread library_screen([&] { unhide_puzzle(*model, 310); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(sqlite3_exec(widget, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  library_screen.join();
+  sqlite3_close(widget);
+  EXPECT_EQ(drain(), effects({effect::recreate_sections(1, 1),
+                              effect::perform_updates(0, 1, {update::insert_sections(3, 1)}, true),
+                              effect::sync_cleared_puzzle(310)}));
+  EXPECT_FALSE(has_state(310));
+}
+
 // A Spanish puzzle unhidden from a pushed "Hidden" section while the library
 // lists English only joins no list; the layer still shows the section.
 TEST_F(MovesTest, AMoveIntoNoListStillChecksTheLayer) {
@@ -399,7 +466,7 @@ TEST_F(MovesTest, AMoveWithinATabIsOneBatch) {
   puzzles({1, 2, 3});
   lib->add_progress({.puzzle_id = 3});
   open();
-  ASSERT_EQ(model->puzzles[0][0].ids, (std::vector<int64_t>{3, 1, 2}));
+  ASSERT_EQ(cached_list(*model, 0)[0].ids, (std::vector<int64_t>{3, 1, 2}));
   clear_puzzle(*model, 3);
   EXPECT_EQ(drain(), effects({effect::perform_updates(0, 1,
                                                       {update::remove_items(2, 0, 1), update::rebind_section_header(2),

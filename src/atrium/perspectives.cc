@@ -35,7 +35,7 @@ constexpr std::array<Perspective, 2> kDorv = {{{"library", "Library", false}, {"
 const std::array<Perspective, 2>& perspectives() { return detail::is_quib() ? kQuib : kDorv; }
 
 void migrate_legacy(const Model& m) {
-  if (db_sql::settings_get(m.db_sql, kLegacyKey).is_absent()) return;
+  if (detail::setting(m, kLegacyKey).is_absent()) return;
   // Both keys change together, under the write lock.
   db::write_transaction(*m.db_sql.db, [&] {
     Value legacy = db_sql::settings_get(m.db_sql, kLegacyKey);
@@ -51,7 +51,7 @@ void migrate_legacy(const Model& m) {
 std::string perspective(const Model& m) {
   migrate_legacy(m);
   const auto& all = perspectives();
-  Value stored = db_sql::settings_get(m.db_sql, kKey);
+  Value stored = detail::setting(m, kKey);
   if (stored.is_absent()) return std::string(all[0].name);
   if (stored == Value(all[1].name)) return std::string(all[1].name);
   db_sql::settings_set(m.db_sql, kKey, Value());
@@ -73,7 +73,7 @@ void toggle_perspective(Model& m) {
   // throw: it is recreated instead, as a move does. The batch is not
   // animated, so nothing shows the difference.
   const bool recreate =
-      !app_profile().is_android() && (selected_tab(m) != kPuzzlesTab || m.pushed_layers.contains(kPuzzlesTab));
+      !detail::profile().is_android() && (selected_tab(m) != kPuzzlesTab || m.pushed_layers.contains(kPuzzlesTab));
   int64_t index = *first + 1;
   auto sections_after = [&m, index] { return count_sections(m, kPuzzlesTab, 1) - index; };
   int64_t old_count = sections_after();

@@ -2,15 +2,18 @@
 // become sections.
 //
 // Workload: make() reads every tab's list, and so does every on_show() after
-// the first (after each game), so a list read is one prepared statement
-// stepped to its end with the rows grouped on the fly. The queries sort by
-// section key first; only neighbouring rows with equal keys are merged, so a
-// key that came back twice would give two sections rather than reorder the
+// the first (after each game). The lists are windows (atrium/lists.h): a
+// read that finds nothing changed keeps them, and one that finds a change
+// reads the progress rows again, never the whole catalog. fetch_puzzles()
+// alone reads a list whole, by its statement: the queries sort by section
+// key first, and only neighbouring rows with equal keys are merged, so a key
+// that came back twice would give two sections rather than reorder the
 // list.
 
 #include <string>
 
 #include "atrium/detail.h"
+#include "atrium/lists.h"
 #include "qz/app_profile.h"
 #include "qz/db_sql_catalog.h"
 #include "qz/db_sql_states.h"
@@ -18,18 +21,6 @@
 
 namespace qz::atrium {
 namespace {
-
-db::Rows puzzles_tab_rows(const Model& m) {
-  std::string p = perspective(m);
-  if (detail::is_quib()) {
-    std::optional<std::string> lang = language(m);
-    std::string pattern = lang ? *lang : "%";
-    return p == "by-publisher" ? db_sql::puzzles_quib_by_publisher(m.db_sql, pattern)
-                               : db_sql::puzzles_quib_by_difficulty(m.db_sql, pattern);
-  }
-  return p == "unlimited" ? db_sql::puzzles_dorv_unlimited(m.db_sql, detail::unlimited_key())
-                          : db_sql::puzzles_dorv_library(m.db_sql, detail::unlimited_key());
-}
 
 PuzzleList group(db::Rows rows) {
   PuzzleList list;
@@ -45,47 +36,63 @@ PuzzleList group(db::Rows rows) {
 }  // namespace
 
 PuzzleList fetch_puzzles(const Model& m, int64_t tab) {
-  if (!detail::is_quib() && !detail::is_dorv()) throw Error("invalid app: " + app_profile().app_code.value_or(""));
+  if (!detail::is_quib() && !detail::is_dorv()) throw Error("invalid app: " + detail::profile().app_code.value_or(""));
   std::string name = tab_to_string(tab);
-  if (name == "puzzles") return group(puzzles_tab_rows(m));
+  if (name == "puzzles") {
+    const list_index::WhichList which = detail::puzzles_list(m);
+    return group(db::steps(*m.db_sql.db, list_index::whole_list_sql(which.query), {which.argument}));
+  }
   if (name == "more") return group(db_sql::puzzle_states_more_puzzles(m.db_sql));
   return {};
 }
 
 void reload_puzzles(Model& m, std::optional<int64_t> tab) {
-  if (tab) {
-    int64_t t = assert_valid_tab(*tab);
-    m.puzzles.resize(detail::pos(count_tabs(m)));
-    m.puzzles[detail::pos(t)] = fetch_puzzles(m, t);
-    return;
-  }
-  std::vector<PuzzleList> lists;
-  for (int64_t t = 0; t < count_tabs(m); ++t) lists.push_back(fetch_puzzles(m, t));
-  m.puzzles = std::move(lists);
+  if (tab) assert_valid_tab(*tab);
+  detail::adopt(m, detail::refresh(m, tab));
+}
+
+PuzzleList cached_list(const Model& m, int64_t tab) {
+  if (!m.lists || tab < 0 || detail::pos(tab) >= m.lists->tabs.size()) return {};
+  return detail::tab_list(m, tab).whole();
 }
 
 std::optional<int64_t> next_puzzle_id(const Model& m, int64_t puzzle_id) {
-  if (m.puzzles.empty()) return std::nullopt;
-  const PuzzleList& list = m.puzzles[kPuzzlesTab];
-  for (size_t s = 0; s < list.size(); ++s) {
-    const std::vector<int64_t>& ids = list[s].ids;
-    for (size_t i = 0; i < ids.size(); ++i) {
-      if (ids[i] != puzzle_id) continue;
-      if (i + 1 < ids.size()) return ids[i + 1];
-      if (s + 1 < list.size()) return list[s + 1].ids.front();
-      return std::nullopt;
-    }
-  }
+  if (!m.lists || m.lists->tabs.empty()) return std::nullopt;
+  const detail::TabList& list = detail::tab_list(m, kPuzzlesTab);
+  std::optional<detail::Spot> at = list.find(puzzle_id);
+  if (!at) return std::nullopt;
+  if (at->item + 1 < list.size(at->section)) return list.id(at->section, at->item + 1);
+  if (at->section + 1 < list.sections()) return list.id(at->section + 1, 0);
   return std::nullopt;
 }
 
 namespace detail {
 
-const PuzzleSection* puzzle_section(const Model& m, int64_t tab, int64_t offset) {
-  if (tab < 0 || tab >= static_cast<int64_t>(m.puzzles.size())) return nullptr;
-  const PuzzleList& list = m.puzzles[pos(tab)];
-  if (offset < 0 || offset >= static_cast<int64_t>(list.size())) return nullptr;
-  return &list[pos(offset)];
+int64_t puzzle_section_count(const Model& m, int64_t tab) {
+  if (!m.lists || tab < 0 || pos(tab) >= m.lists->tabs.size()) return 0;
+  return tab_list(m, tab).sections();
+}
+
+const Value* section_key(const Model& m, int64_t tab, int64_t offset) {
+  if (offset < 0 || offset >= puzzle_section_count(m, tab)) return nullptr;
+  return &tab_list(m, tab).key(offset);
+}
+
+int64_t section_size(const Model& m, int64_t tab, int64_t offset) {
+  if (offset < 0 || offset >= puzzle_section_count(m, tab)) return 0;
+  return tab_list(m, tab).size(offset);
+}
+
+int64_t section_id(const Model& m, int64_t tab, int64_t offset, int64_t index) {
+  return tab_list(m, tab).id(offset, index);
+}
+
+std::vector<int64_t> section_ids(const Model& m, int64_t tab, int64_t offset) {
+  std::vector<int64_t> ids;
+  const int64_t n = section_size(m, tab, offset);
+  ids.reserve(pos(n));
+  for (int64_t i = 0; i < n; ++i) ids.push_back(section_id(m, tab, offset, i));
+  return ids;
 }
 
 }  // namespace detail

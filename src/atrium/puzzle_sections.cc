@@ -38,11 +38,6 @@ std::string count_of_puzzles(int64_t n) {
   return std::to_string(n) + " " + assets::text("Puzzle", Value(n));
 }
 
-int64_t section_size(const Model& m, int64_t tab, int64_t offset) {
-  const PuzzleSection* s = detail::puzzle_section(m, tab, offset);
-  return s ? static_cast<int64_t>(s->ids.size()) : 0;
-}
-
 std::optional<int64_t> award_of(const db::Row& row) {
   const Value& a = row[item_at::award];
   return a.is_int() ? std::optional<int64_t>(a.as_int()) : std::nullopt;
@@ -134,13 +129,13 @@ std::string describe_puzzle_section_key(const Model& m, int64_t tab, const Value
 namespace detail {
 
 Record puzzle_section_header(const Model& m, int64_t tab, int64_t offset) {
-  const PuzzleSection* s = puzzle_section(m, tab, offset);
-  if (s == nullptr) throw Error("section offset out of bounds: " + std::to_string(offset));
+  const Value* key = section_key(m, tab, offset);
+  if (key == nullptr) throw Error("section offset out of bounds: " + std::to_string(offset));
   protocol::section::Header h;
-  h.title = describe_puzzle_section_key(m, tab, s->key);
+  h.title = describe_puzzle_section_key(m, tab, *key);
   if (tab == kPuzzlesTab && is_quib() && perspective(m) == "by-difficulty")
-    h.trailer = protocol::section::trailer(difficulty_text(s->key), difficulty_color(s->key));
-  h.subtitle = count_of_puzzles(static_cast<int64_t>(s->ids.size()));
+    h.trailer = protocol::section::trailer(difficulty_text(*key), difficulty_color(*key));
+  h.subtitle = count_of_puzzles(section_size(m, tab, offset));
   h.effects = {protocol::effect::callback("push-layer", {Value(tab), Value("puzzles"), Value(offset)})};
   h.description = *h.title + ", " + *h.subtitle;
   return protocol::section::header(std::move(h));
@@ -173,9 +168,9 @@ protocol::LazyRecord pushed_section(const Model& m, int64_t tab) {
 }
 
 Value puzzle_item(const Model& m, int64_t tab, int64_t offset, int64_t index) {
-  const PuzzleSection* s = puzzle_section(m, tab, offset);
-  if (s == nullptr || index < 0 || index >= static_cast<int64_t>(s->ids.size())) throw Error("invalid index");
-  int64_t id = s->ids[pos(index)];
+  const Value* key = section_key(m, tab, offset);
+  if (key == nullptr || index < 0 || index >= section_size(m, tab, offset)) throw Error("invalid index");
+  int64_t id = section_id(m, tab, offset, index);
   std::optional<db::Row> row = db_sql::puzzle_item(m.db_sql, is_quib() ? "quib" : "dorv", id);
   if (!row) throw Error("puzzle not in catalog: " + std::to_string(id));
 
@@ -206,7 +201,7 @@ Value puzzle_item(const Model& m, int64_t tab, int64_t offset, int64_t index) {
     if (auto term = award_term(award)) item.result = assets::text(*term);
   if (!selecting) {
     if (!more) item.effects = {protocol::effect::show_gameplay(id)};
-    else if (s->key == Value("solved")) item.effects = {protocol::effect::show_congrats(id)};
+    else if (*key == Value("solved")) item.effects = {protocol::effect::show_congrats(id)};
   }
   return protocol::item::puzzle(std::move(item));
 }

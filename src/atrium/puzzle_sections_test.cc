@@ -50,9 +50,9 @@ TEST_F(PuzzleSectionsTest, NeighbouringKeysMakeOneSection) {
   library("quib");
   for (auto [id, d] : {std::pair{1, 3}, {2, 3}, {3, 4}}) lib->add_puzzle({.id = id, .difficulty = d});
   open();
-  ASSERT_EQ(model->puzzles[0].size(), 2u);
-  EXPECT_EQ(model->puzzles[0][0].key, Value(3));
-  EXPECT_EQ(model->puzzles[0][0].ids, (std::vector<int64_t>{1, 2}));
+  ASSERT_EQ(cached_list(*model, 0).size(), 2u);
+  EXPECT_EQ(cached_list(*model, 0)[0].key, Value(3));
+  EXPECT_EQ(cached_list(*model, 0)[0].ids, (std::vector<int64_t>{1, 2}));
   EXPECT_EQ(json(section_at(0, 1, 2)),
             R"({"kind":"puzzles","header":{"title":"Difficulty 3","subtitle":"2 Puzzles",)"
             R"("trailer":{"text":"■■■","color":)" + json(palette("orange")) +
@@ -87,7 +87,7 @@ TEST_F(PuzzleSectionsTest, QuotationItemsByPerspectiveAndLanguage) {
   lib->add_puzzle({.id = 3, .volume_id = 3, .title = "Uno", .difficulty = 1});
   ScopedEnv english("QZ_LOCALE", "en");
   open();
-  ASSERT_EQ(model->puzzles[0].size(), 2u);  // the Spanish volume is left out
+  ASSERT_EQ(cached_list(*model, 0).size(), 2u);  // the Spanish volume is left out
   EXPECT_EQ(json(item_at(0, 1, 3, 0)),
             R"({"kind":"puzzle","puzzle-id":1,"title":"Puzzle #7","description":"Puzzle #7, Volume, Publisher",)"
             R"("opacity":1.0,"artwork":{"asset":"volume-artwork","opacity":1.0},"volume":"Volume",)"
@@ -108,11 +108,11 @@ TEST_F(PuzzleSectionsTest, QuotationItemsByPerspectiveAndLanguage) {
 
   ScopedEnv spanish("QZ_LOCALE", "es");
   reload(*model);
-  EXPECT_EQ(model->puzzles[0].size(), 1u);
+  EXPECT_EQ(cached_list(*model, 0).size(), 1u);
   EXPECT_EQ(item_at(0, 1, 2, 0, {"title"}), Value("Uno"));
   set_setting("language", "all");
   reload(*model);
-  EXPECT_EQ(model->puzzles[0].size(), 2u);
+  EXPECT_EQ(cached_list(*model, 0).size(), 2u);
   set_perspective(*model, "by-difficulty");
   reload(*model);
   EXPECT_EQ(item_at(0, 1, 3, 0, {"title"}), Value("Damero #7"));
@@ -183,7 +183,7 @@ TEST_F(PuzzleSectionsTest, MoreTabWithOnlyHiddenPuzzles) {
   EXPECT_EQ(count_sections(*model, 1, 1), 3);
   EXPECT_EQ(first_section_index(*model, 1, "puzzles"), 1);
   EXPECT_EQ(section_at(1, 1, 1, {"header", "title"}), Value("Hidden"));
-  EXPECT_EQ(model->puzzles[0].size(), 0u);
+  EXPECT_EQ(cached_list(*model, 0).size(), 0u);
   EXPECT_EQ(count_sections(*model, 0, 1), 2);
 }
 
@@ -195,7 +195,7 @@ TEST_F(PuzzleSectionsTest, GridItemsAndTheUnlimitedVolume) {
   lib->add_puzzle({.id = 3, .volume_id = 2, .title = "Endless", .level = 2, .size = 55});
   lib->add_progress({.puzzle_id = 1, .time_taken = 12.0});
   open();
-  ASSERT_EQ(model->puzzles[0].size(), 2u);
+  ASSERT_EQ(cached_list(*model, 0).size(), 2u);
   EXPECT_EQ(json(section_at(0, 1, 3, {"header"})),
             R"({"title":"Challenging 4×5","subtitle":"1 Puzzle","effects":[{"kind":"callback","function":"push-layer",)"
             R"("arguments":[0,"puzzles",1]}],"description":"Challenging 4×5, 1 Puzzle"})");
@@ -209,7 +209,7 @@ TEST_F(PuzzleSectionsTest, GridItemsAndTheUnlimitedVolume) {
   }
   set_perspective(*model, "unlimited");
   reload(*model);
-  ASSERT_EQ(model->puzzles[0].size(), 1u);
+  ASSERT_EQ(cached_list(*model, 0).size(), 1u);
   EXPECT_EQ(section_at(0, 1, 2, {"header", "title"}), Value("Extreme 5×5"));
   EXPECT_EQ(item_at(0, 1, 2, 0, {"puzzle-id"}), Value(3));
   // Other editions have no unlimited volume: the library lists every volume.
@@ -218,10 +218,10 @@ TEST_F(PuzzleSectionsTest, GridItemsAndTheUnlimitedVolume) {
     ScopedEnv e("QZ_APP_VARIANT", edition);
     set_perspective(*model, "library");
     reload(*model);
-    EXPECT_EQ(model->puzzles[0].size(), 3u);
+    EXPECT_EQ(cached_list(*model, 0).size(), 3u);
     set_perspective(*model, "unlimited");
     reload(*model);
-    EXPECT_EQ(model->puzzles[0].size(), 0u);
+    EXPECT_EQ(cached_list(*model, 0).size(), 0u);
   }
 }
 

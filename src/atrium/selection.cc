@@ -71,9 +71,8 @@ void toggle_selected(Model& m, const Value& tab, int64_t puzzle_id) {
 void select_all(Model& m, const Value& tab) {
   const int64_t t = assert_valid_tab(tab);
   PushedLayer& layer = detail::selecting_layer(m, t);
-  if (const PuzzleSection* s = detail::puzzle_section(m, t, layer.section_offset)) {
-    layer.selected_ids.insert(s->ids.begin(), s->ids.end());
-  }
+  const std::vector<int64_t> ids = detail::section_ids(m, t, layer.section_offset);
+  layer.selected_ids.insert(ids.begin(), ids.end());
   reload_title(m, t);
   m.pending_effects.enqueue(effect::select_all(t, 2));
 }

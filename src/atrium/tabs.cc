@@ -71,7 +71,7 @@ Record tab(const Model&, const Value& index) {
 
 int64_t selected_tab(const Model& m) {
   detail::require_tabs();
-  Value stored = db_sql::settings_get(m.db_sql, kTabKey);
+  Value stored = detail::setting(m, kTabKey);
   if (stored.is_int() && stored.as_int() >= 0 && stored.as_int() < kCount) return stored.as_int();
   return 0;
 }
@@ -79,7 +79,7 @@ int64_t selected_tab(const Model& m) {
 void select_tab(Model& m, const Value& tab) {
   int64_t t = assert_valid_tab(tab);
   if (t == selected_tab(m)) {
-    if (app_profile().is_android()) m.pending_effects.enqueue(protocol::effect::scroll_to_section(t, 1, 0));
+    if (detail::profile().is_android()) m.pending_effects.enqueue(protocol::effect::scroll_to_section(t, 1, 0));
     return;
   }
   db_sql::settings_set(m.db_sql, kTabKey, t == 0 ? Value() : Value(t));

@@ -24,21 +24,23 @@ constexpr detail::Action kUnhide{"unhide", "Unhide", "cyan"};
 // The puzzles tab, or the more tab while it lists any puzzle.
 bool editable(const Model& m, int64_t tab) {
   if (tab == kPuzzlesTab) return true;
-  return detail::puzzle_section(m, tab, 0) != nullptr;  // sections are never empty
+  return detail::puzzle_section_count(m, tab) > 0;  // sections are never empty
 }
 
-const PuzzleSection* pushed_puzzle_section(const Model& m, int64_t tab) {
-  return detail::puzzle_section(m, tab, m.pushed_layers.at(tab).section_offset);
+// Whether every puzzle of the pushed section is selected.
+bool all_selected(const Model& m, int64_t tab) {
+  const PushedLayer& layer = m.pushed_layers.at(tab);
+  const int64_t n = detail::section_size(m, tab, layer.section_offset);
+  if (n == 0 || static_cast<int64_t>(layer.selected_ids.size()) < n) return false;
+  for (int64_t i = 0; i < n; ++i)
+    if (!layer.selected_ids.contains(detail::section_id(m, tab, layer.section_offset, i))) return false;
+  return true;
 }
 
 List left_items(const Model& m, int64_t tab, int64_t layer) {
   if (layer != 2) return {};
   if (is_selecting(m, tab)) {
-    const PuzzleSection* s = pushed_puzzle_section(m, tab);
-    const std::set<int64_t>& selected = m.pushed_layers.at(tab).selected_ids;
-    bool all = s != nullptr;
-    if (s != nullptr)
-      for (int64_t id : s->ids) all = all && selected.contains(id);
+    const bool all = all_selected(m, tab);
     std::string label = assets::text(all ? "Deselect All" : "Select All");
     return {tb::item({.title = label, .show_title = true, .enabled = true, .description = label,
                       .effects = {protocol::effect::callback(all ? "deselect-all" : "select-all", {Value(tab)})}})};
@@ -52,8 +54,8 @@ List left_items(const Model& m, int64_t tab, int64_t layer) {
 List right_items(const Model& m, int64_t tab, int64_t layer) {
   if (layer == 2) {
     if (!is_selecting(m, tab)) return {};
-    const PuzzleSection* s = pushed_puzzle_section(m, tab);
-    std::optional<detail::Action> action = s ? detail::action_for(tab, s->key) : std::nullopt;
+    const Value* key = detail::section_key(m, tab, m.pushed_layers.at(tab).section_offset);
+    std::optional<detail::Action> action = key ? detail::action_for(tab, *key) : std::nullopt;
     if (!action) return {};
     int64_t count = static_cast<int64_t>(m.pushed_layers.at(tab).selected_ids.size());
     std::string title = assets::text(action->title);

@@ -64,8 +64,10 @@ Record puzzle(Puzzle p) {
     difficulty = Record{{"text", std::move(p.difficulty->text)},
                         {"description", std::move(p.difficulty->description)},
                         {"color", std::move(p.difficulty->color)}};
-  return kind("puzzle")
-      .set("puzzle-id", p.puzzle_id)
+  // Built in place and returned whole: a chain of set() on the temporary
+  // would hand back a reference, and the record would be copied.
+  Record r = kind("puzzle");
+  r.set("puzzle-id", p.puzzle_id)
       .set("title", std::move(p.title))
       .set("description", std::move(p.description))
       .set("opacity", p.opacity)
@@ -78,6 +80,7 @@ Record puzzle(Puzzle p) {
       .set("selected", p.selected)
       .set("result", std::move(p.result))
       .set("effects", nonempty(std::move(p.effects)));
+  return r;
 }
 
 Record badge(std::string artwork, std::string value, std::string title, double opacity,

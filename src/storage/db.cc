@@ -152,7 +152,8 @@ Statement& lookup(Database& db, std::string_view sql) {
     throw connection_error(db, ":\n" + std::string(sql));
   }
   bool writes = stmt != nullptr && sqlite3_stmt_readonly(stmt) == 0;
-  return st.statements.emplace(std::string(sql), Statement{stmt, false, writes}).first->second;
+  return st.statements.emplace(std::string(sql), Statement{stmt, false, writes, detail::is_plain_read(sql, writes)})
+      .first->second;
 }
 
 // The statement for `sql`, ready to bind: the checks of begin_use() made,
@@ -161,6 +162,7 @@ Statement& use(Database& db, std::string_view sql) {
   require_open(db);
   detail::begin_use(db);
   Statement* statement = &lookup(db, sql);
+  detail::before_statement(db, *statement);
   if (statement->writes) {
     if (detail::is_read_only(db) && detail::make_writable(db)) {
       detail::begin_use(db);

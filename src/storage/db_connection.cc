@@ -112,12 +112,16 @@ void configure(sqlite3* conn, const std::string& path) {
 void drop_statements(State& st) {
   for (auto& [sql, statement] : st.statements) sqlite3_finalize(statement.stmt);
   st.statements.clear();
+  sqlite3_finalize(st.begin_read);
+  sqlite3_finalize(st.commit_read);
+  st.begin_read = st.commit_read = nullptr;
   st.iterating = 0;
 }
 
 // Makes `conn` the database's connection, closing the one it had.
 void adopt(Database& db, sqlite3* conn) {
   State& st = state(db);
+  end_request_read(db);
   drop_statements(st);
   if (st.sqlite != nullptr) sqlite3_close(st.sqlite);
   st.sqlite = conn;
@@ -149,9 +153,18 @@ bool is_file_open(const FileId& id) {
   return open_files.contains({id.dev, id.ino});
 }
 
+bool in_request() { return request_depth > 0; }
+
+uint64_t current_request() { return request_depth > 0 ? request_number : 0; }
+
 bool idle(const Database& db) {
   const State& st = state(db);
   return st.sqlite != nullptr && sqlite3_get_autocommit(st.sqlite) != 0 && st.iterating == 0;
+}
+
+bool make_idle(Database& db) {
+  if (state(db).iterating == 0) end_request_read(db);
+  return idle(db);
 }
 
 void set_db_sql_initialized(Database& db, bool value) {
@@ -187,7 +200,7 @@ void new_generation(Database& db) {
 
 bool reopen_if_moved(Database& db) {
   State& st = state(db);
-  if (!file_moved(st) || !idle(db)) return false;
+  if (!file_moved(st) || !make_idle(db)) return false;
   // The path names another file now, or none: a restore from backup, or the
   // file deleted. Open what the path names, never creating it.
   sqlite3* conn = connect_for_writing(plain_file_uri(st.file), kOpenFlags, st.path);
@@ -198,7 +211,7 @@ bool reopen_if_moved(Database& db) {
 
 bool make_writable(Database& db) {
   State& st = state(db);
-  if (!st.read_only || st.in_setup || st.file.empty() || !idle(db)) return false;
+  if (!st.read_only || st.in_setup || st.file.empty() || !make_idle(db)) return false;
   // A trial connection first, so that while the file stays read-only the
   // database keeps its connection and its cache.
   sqlite3* conn = nullptr;
@@ -222,7 +235,7 @@ void begin_use(Database& db) {
     st.checked_request = request_number;
     reopen_if_moved(db);
   }
-  if (st.setup_after_reopen && idle(db)) run_setup(db);
+  if (st.setup_after_reopen && make_idle(db)) run_setup(db);
 }
 
 }  // namespace detail
@@ -250,6 +263,7 @@ std::shared_ptr<Database> open(const std::string& path) {
 std::optional<bool> free(Database& db) {
   detail::State& st = state(db);
   if (st.sqlite == nullptr) return std::nullopt;
+  detail::end_request_read(db);
   detail::drop_statements(st);
   sqlite3_close(st.sqlite);
   st.sqlite = nullptr;
@@ -263,7 +277,9 @@ RequestScope::RequestScope() {
   if (detail::request_depth++ == 0) ++detail::request_number;
 }
 
-RequestScope::~RequestScope() { --detail::request_depth; }
+RequestScope::~RequestScope() {
+  if (--detail::request_depth == 0) detail::end_request_reads();
+}
 
 uint64_t write_count(const Database& db) { return state(db).writes; }
 

@@ -17,9 +17,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "qz/db.h"
 #include "qz/error.h"
@@ -48,6 +50,7 @@ struct Statement {
   sqlite3_stmt* stmt = nullptr;  // nullptr for a text with no statement in it
   bool iterating = false;        // a Rows over it is still running
   bool writes = false;           // not sqlite3_stmt_readonly
+  bool plain_read = false;       // a query that may run in the request's read transaction
 };
 
 // The device and inode of a file, as stat() gives them.
@@ -66,6 +69,12 @@ struct Hooks {
   std::function<bool(Database&)> reattach;
 };
 
+// Hashes a SQL text, whether held as a string or a view.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 struct State {
   sqlite3* sqlite = nullptr;
   std::string path;  // as the caller gave it to open(), for errors
@@ -77,12 +86,22 @@ struct State {
   bool in_setup = false;
   bool reattaching = false;
   bool read_only = false;  // writes fail for want of write access; each write tries again
+  bool request_read = false;  // a read transaction opened for the current request is open
+  uint64_t request_reads = 0;  // request read transactions begun, the open one's number
+  sqlite3_stmt* begin_read = nullptr;   // "BEGIN" and "COMMIT" for it, prepared once per connection
+  sqlite3_stmt* commit_read = nullptr;
   uint64_t generation = 0;
   uint64_t writes = 0;
   uint64_t checked_request = 0;  // the last request whose start was checked
   int iterating = 0;             // Rows still running
   Hooks hooks;
-  std::map<std::string, Statement, std::less<>> statements;
+  // By SQL text: hashed, since the texts are long and share their first
+  // words; an element stays where it is (a running Rows points at it).
+  std::unordered_map<std::string, Statement, TextHash, std::equal_to<>> statements;
+  // What other parts of the core keep about this database object (the award
+  // passes' tracking, the library's last lists), by name, dropped with the
+  // object; each checks generation() for itself.
+  std::map<std::string, std::shared_ptr<void>, std::less<>> kept;
 };
 
 // The one friend of Database and Rows: reaches their private parts for the
@@ -98,6 +117,16 @@ struct Access {
 inline State& state(Database& db) { return Access::state(db); }
 inline const State& state(const Database& db) { return Access::state(db); }
 
+// The object that the core keeps about the database under `name`, made on
+// first use.
+template <typename T>
+T& kept(Database& db, std::string_view name) {
+  std::map<std::string, std::shared_ptr<void>, std::less<>>& all = state(db).kept;
+  auto it = all.find(name);
+  if (it == all.end()) it = all.emplace(std::string(name), std::make_shared<T>()).first;
+  return *static_cast<T*>(it->second.get());
+}
+
 // Number of statements in the cache.
 inline size_t cached_statements(const Database& db) { return state(db).statements.size(); }
 
@@ -112,6 +141,34 @@ void run_setup(Database& db);
 
 // True when the connection can be replaced: no transaction open, no Rows running.
 bool idle(const Database& db);
+// The same, after ending the request's read transaction when no Rows runs.
+bool make_idle(Database& db);
+
+// The reads of a request share one read transaction per database
+// (db_request_read.cc): a plain read (SELECT, WITH, VALUES, PRAGMA
+// data_version) that finds no transaction open begins one, which lasts
+// until the outermost RequestScope ends or a statement that must not run in
+// it (a write, a transaction or attach statement, any other PRAGMA) ends
+// it first. Outside a RequestScope statements run as they always did.
+bool is_plain_read(std::string_view sql, bool writes);
+// Whether a RequestScope is open on this thread.
+bool in_request();
+// The number of this thread's outermost request now; 0 outside any.
+uint64_t current_request();
+void before_statement(Database& db, const Statement& statement);
+// Commits the request's read transaction of the database, when one is
+// open; never raises.
+void end_request_read(Database& db);
+// Ends the read transactions of every database of this thread's request.
+void end_request_reads();
+// The number of the request's read transaction open on the database now,
+// or nothing: while it stays open no other connection's commit is seen, so
+// what was read in it (with write_count() unchanged) is still what a read
+// would give.
+inline std::optional<uint64_t> request_read(const Database& db) {
+  const State& st = state(db);
+  return st.request_read ? std::optional<uint64_t>(st.request_reads) : std::nullopt;
+}
 // True when the state file could only be opened, or only written, read-only.
 inline bool is_read_only(const Database& db) { return state(db).read_only; }
 // Marks the database read-only after a write failed for want of write

@@ -79,7 +79,7 @@ std::optional<std::string> failed_file(sqlite3* conn, const Error& e) {
 
 bool recover(Database& db, const Error& e) {
   std::optional<int> code = sqlite_code(e);
-  if (!code || !idle(db)) return false;
+  if (!code || !make_idle(db)) return false;
   if (*code == SQLITE_READONLY_DBMOVED) return reopen_if_moved(db);
   State& st = state(db);
   // Not within the setup, nor within the re-attach itself, whose own

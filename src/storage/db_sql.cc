@@ -19,6 +19,7 @@
 #include "qz/build_settings.h"
 #include "qz/db_path.h"
 #include "qz/error.h"
+#include "storage/award_passes.h"
 #include "storage/db_internal.h"
 #include "storage/db_sql_internal.h"
 
@@ -110,32 +111,15 @@ void puzzle_states_migrate(const DbSql& q) {
   puzzle_states_migrate_moves(q);
 }
 
-void puzzle_states_award_experts(const DbSql& q) {
-  db::step(*q.db,
-           "UPDATE main.puzzle_states SET award = ?2, last_modified_at = last_modified_at + 1 "
-           "FROM catalog.puzzles AS p "
-           "WHERE p.puzzle_id = puzzle_states.puzzle_id AND puzzle_states.award = ?1 "
-           "AND p.expert_time IS NOT NULL AND puzzle_states.time_taken <= p.expert_time",
-           {award::no_hints, award::expert});
-}
-
-void puzzle_states_fix_invalid_expert_awards(const DbSql& q) {
-  db::step(*q.db,
-           "UPDATE main.puzzle_states SET award = ?2 "
-           "WHERE award = ?1 AND NOT EXISTS (SELECT 1 FROM catalog.puzzles AS p "
-           "WHERE p.puzzle_id = puzzle_states.puzzle_id AND p.expert_time IS NOT NULL)",
-           {award::expert, award::no_hints});
-}
-
-// Both award passes, unless the state file cannot be written: then they are
-// left to the next setup that can write (a pass that would change nothing
-// writes nothing either way). Each pass is one statement, so one that fails
-// changed nothing.
-void award_passes(const DbSql& q) {
+// Both award passes (puzzle-states-award-experts, then
+// puzzle-states-fix-invalid-expert-awards) where they can change something
+// (storage/award_passes.h), unless the state file cannot be written: then
+// they are left to the next setup that can write, and nothing is recorded.
+// The passes run in one write transaction, so a failure changed nothing.
+void run_award_passes(const DbSql& q) {
   if (db::detail::is_read_only(*q.db)) return;
   try {
-    puzzle_states_award_experts(q);
-    puzzle_states_fix_invalid_expert_awards(q);
+    award_passes::run(q);
   } catch (const Error& e) {
     if (!is_read_only_failure(e)) throw;
     db::detail::mark_read_only(*q.db);
@@ -194,7 +178,7 @@ void attach_details(const DbSql& q, std::string_view secret_param, std::string_v
 }
 
 void reattach_library(const DbSql& q) {
-  if (!db::detail::idle(*q.db))
+  if (!db::detail::make_idle(*q.db))
     throw Error(ErrorCode::kBadState, "cannot attach the library again: a transaction or a row iteration is open");
   // Dropping the statements first leaves none that reads the files.
   db::detail::new_generation(*q.db);
@@ -210,7 +194,7 @@ void puzzle_states_create(const DbSql& q) {
   attach_catalog(q);
   puzzle_states_create_table(q);
   puzzle_states_migrate(q);
-  award_passes(q);
+  run_award_passes(q);
 }
 
 void settings_create(const DbSql& q, std::string_view schema) {

@@ -22,6 +22,9 @@ namespace {
 // Returns whether the call is nested in a transaction that was already open.
 bool begin_write(Database& db) {
   if (!db.is_open()) throw Error(ErrorCode::kNotOpen, "database is closed");
+  // Never upgraded: a read transaction that met another process's write
+  // lock on its way to writing would fail at once instead of waiting.
+  end_request_read(db);
   bool nested = sqlite3_get_autocommit(db.connection()) == 0;
   if (!nested) {
     begin_use(db);

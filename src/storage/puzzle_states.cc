@@ -10,6 +10,7 @@
 
 #include "qz/db_sql_states.h"
 #include "qz/error.h"
+#include "storage/list_sql.h"
 
 namespace qz::db_sql {
 namespace {
@@ -32,14 +33,6 @@ constexpr const char* kRepeatedStory =
     "AND (SELECT count(*) FROM (SELECT r.story_id FROM main.puzzle_states AS s "
     "     JOIN catalog.puzzles_raw AS r ON r.puzzle_id = s.puzzle_id "
     "     WHERE r.story_id IS NOT NULL GROUP BY r.story_id HAVING count(*) >= 2)) < 10";
-
-constexpr const char* kMorePuzzles =
-    "SELECT CASE WHEN s.is_hidden = 1 THEN 'hidden' ELSE 'solved' END AS section, s.puzzle_id "
-    "FROM main.puzzle_states AS s "
-    "JOIN catalog.puzzles AS p ON p.puzzle_id = s.puzzle_id "
-    "JOIN catalog.volumes AS v ON v.volume_id = p.volume_id "
-    "WHERE s.award IS NOT NULL OR s.is_hidden = 1 "
-    "ORDER BY section DESC, s.last_modified_at DESC, s.puzzle_id";
 
 }  // namespace
 
@@ -82,16 +75,36 @@ bool puzzle_state_repeated_story(const DbSql& q, int64_t puzzle_id) {
   return row && (*row)[0] == Value(1);
 }
 
-db::Rows puzzle_states_more_puzzles(const DbSql& q) { return db::steps(*q.db, kMorePuzzles); }
+db::Rows puzzle_states_more_puzzles(const DbSql& q) { return db::steps(*q.db, list_sql::kMorePuzzles); }
 
 int64_t puzzle_states_award_count(const DbSql& q, int64_t award) {
   auto row = db::step(*q.db, "SELECT count(*) FROM main.puzzle_states WHERE award = ?1", {award});
   return row ? (*row)[0].as_int() : 0;
 }
 
+// One group per award code; IN and GROUP BY compare as `award = ?1` does,
+// so the counts are those of puzzle_states_award_count.
+AwardCounts puzzle_states_award_counts(const DbSql& q) {
+  AwardCounts counts;
+  db::Rows rows =
+      db::steps(*q.db, "SELECT award, count(*) FROM main.puzzle_states WHERE award IN (0, 1, 2) GROUP BY award");
+  while (std::optional<db::Row> row = rows.next()) {
+    const double code = (*row)[0].as_real();
+    int64_t& count = code == award::solved ? counts.solved : code == award::no_hints ? counts.no_hints : counts.expert;
+    count += (*row)[1].as_int();
+  }
+  return counts;
+}
+
 std::optional<db::Row> puzzle_state_hidden_state(const DbSql& q, int64_t puzzle_id) {
   return db::step(*q.db, "SELECT is_hidden, time_taken FROM main.puzzle_states WHERE puzzle_id = ?1",
                   {puzzle_id});
+}
+
+std::optional<HiddenState> puzzle_state_hidden(const DbSql& q, int64_t puzzle_id) {
+  std::optional<db::Row> row = puzzle_state_hidden_state(q, puzzle_id);
+  if (!row) return std::nullopt;
+  return HiddenState{(*row)[0] == Value(1), (*row)[1].is_number() ? (*row)[1].as_real() : 0};
 }
 
 }  // namespace qz::db_sql

@@ -105,8 +105,10 @@ TEST(PuzzleStateReaders, AwardCount) {
   EXPECT_EQ(puzzle_states_award_count(q, 0), 1);
   EXPECT_EQ(puzzle_states_award_count(q, 1), 2);
   EXPECT_EQ(puzzle_states_award_count(q, 2), 1);
+  EXPECT_EQ(puzzle_states_award_counts(q), (AwardCounts{1, 2, 1})) << "the three at once";
   lib.exec(qz::testing::File::state, "DELETE FROM puzzle_states WHERE award = 2");
   EXPECT_EQ(puzzle_states_award_count(q, 2), 0);
+  EXPECT_EQ(puzzle_states_award_counts(q), (AwardCounts{1, 2, 0}));
 }
 
 TEST(PuzzleStateReaders, MorePuzzles) {
