@@ -20,6 +20,7 @@ void add_hint_command(CLI::App& app, int& status);
 void add_manifest_command(CLI::App& app, int& status);
 void add_sample_command(CLI::App& app, int& status);
 void add_demo_command(CLI::App& app, int& status);
+void add_schema_command(CLI::App& app, int& status);
 
 // Runs a subcommand's `action` for its callback: status 0 when it returns,
 // 1 after writing `prefix` and the error's whole message (a NUL byte in it

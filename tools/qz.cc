@@ -9,6 +9,8 @@
 //                               prints the environment line of each
 //   qz demo [--app A] [--keep DIR] [--raw]
 //                               a terminal host that walks each app's screens
+//   qz schema [--guide]         the protocol described by the code, as
+//                               docs/protocol.json keeps it
 //   qz --version                the core's version, as qz_version() gives it
 
 #include <CLI/CLI.hpp>
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
   qz::tools::add_manifest_command(app, status);
   qz::tools::add_sample_command(app, status);
   qz::tools::add_demo_command(app, status);
+  qz::tools::add_schema_command(app, status);
   CLI11_PARSE(app, argc, argv);
   return status;
 }

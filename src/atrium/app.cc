@@ -25,7 +25,7 @@ std::optional<std::string_view> unlimited_key() {
 }
 
 void require_tabs() {
-  if (app_profile().app == AppKind::unknown) throw Error("expected table result: absent");
+  if (app_profile().app == AppKind::unknown) throw Error(ErrorCode::kBadState, "expected table result: absent");
 }
 
 bool zen(const Model& m) { return screen::zen(m.db_sql); }

@@ -31,7 +31,7 @@ namespace effect = protocol::effect;
 PuzzleSpot spot_of(const Model& m, const PuzzleLocation& at, const char* when) {
   const PuzzleList& list = m.puzzles[static_cast<size_t>(at.tab)];
   const auto length = static_cast<int64_t>(list[static_cast<size_t>(at.section_offset)].ids.size());
-  if (length <= 0) throw Error(std::string("internal inconsistency: empty section ") + when + " move");
+  if (length <= 0) throw Error(ErrorCode::kInternal, std::string("internal inconsistency: empty section ") + when + " move");
   PuzzleSpot spot;
   spot.tab = at.tab;
   spot.section_offset = at.section_offset;
@@ -104,7 +104,7 @@ std::optional<PuzzleLocation> puzzle_location(const Model& m, int64_t puzzle_id)
 
 void move_puzzle(Model& m, int64_t puzzle_id, const std::function<void()>& step, bool reload_badges) {
   const std::optional<PuzzleLocation> old_at = puzzle_location(m, puzzle_id);
-  if (!old_at) throw Error("puzzle not found: " + std::to_string(puzzle_id));
+  if (!old_at) throw Error(ErrorCode::kNotFound, "puzzle not found: " + std::to_string(puzzle_id));
   MoveInput in;
   in.platform = app_profile().platform;
   in.old_spot = spot_of(m, *old_at, "before");

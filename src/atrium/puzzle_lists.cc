@@ -45,7 +45,7 @@ PuzzleList group(db::Rows rows) {
 }  // namespace
 
 PuzzleList fetch_puzzles(const Model& m, int64_t tab) {
-  if (!detail::is_quib() && !detail::is_dorv()) throw Error("invalid app: " + app_profile().app_code.value_or(""));
+  if (!detail::is_quib() && !detail::is_dorv()) throw Error(ErrorCode::kBadState, "invalid app: " + app_profile().app_code.value_or(""));
   std::string name = tab_to_string(tab);
   if (name == "puzzles") return group(puzzles_tab_rows(m));
   if (name == "more") return group(db_sql::puzzle_states_more_puzzles(m.db_sql));

@@ -177,7 +177,7 @@ Value puzzle_item(const Model& m, int64_t tab, int64_t offset, int64_t index) {
   if (s == nullptr || index < 0 || index >= static_cast<int64_t>(s->ids.size())) throw Error("invalid index");
   int64_t id = s->ids[pos(index)];
   std::optional<db::Row> row = db_sql::puzzle_item(m.db_sql, is_quib() ? "quib" : "dorv", id);
-  if (!row) throw Error("puzzle not in catalog: " + std::to_string(id));
+  if (!row) throw Error(ErrorCode::kNotFound, "puzzle not in catalog: " + std::to_string(id));
 
   bool more = tab == kMoreTab;
   bool selecting = is_selecting(m, tab);

@@ -139,7 +139,7 @@ Value from_json(const Json& json) {
       for (const auto& [key, j] : json.items()) r.set(key, from_json(j));
       return Value(std::move(r));
     }
-    default: throw Error("unsupported JSON value: " + json.dump());
+    default: throw Error(ErrorCode::kInternal, "unsupported JSON value: " + json.dump());
   }
 }
 

@@ -70,7 +70,7 @@ inline constexpr Shape<3> kScrollToSection{"scroll-to-section", "scrolls a list 
                                            Kinded::yes};
 inline constexpr Shape<2> kRecreateSections{
     "recreate-sections", "discards what a list shows and reads it anew, from count-sections on",
-    {{{"tab", "integer", "the tab, from 0"}, {"layer", "integer", "the layer, 1 or 2"}}}, Kinded::yes};
+    {{{"tab", "integer", "the tab, from 0"}, {"layer", "integer", "the layer, 1 or 2"}}}, Kinded::yes, "toggle"};
 inline constexpr Shape<4> kPerformUpdates{
     "perform-updates", "applies update records to a list as one batch, in order",
     {{{"tab", "integer", "the tab; absent on the congratulations screen, whose one list it is", kOptional},

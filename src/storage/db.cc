@@ -25,7 +25,7 @@ std::string sqlite_error(sqlite3* conn) {
 }
 
 void require_open(const Database& db) {
-  if (!db.is_open()) throw Error("database is closed");
+  if (!db.is_open()) throw Error(ErrorCode::kNotOpen, "database is closed");
 }
 
 void bind_one(sqlite3* conn, sqlite3_stmt* stmt, int index, const Value& v) {
@@ -43,7 +43,7 @@ void bind_one(sqlite3* conn, sqlite3_stmt* stmt, int index, const Value& v) {
     case Value::Kind::record:
       throw Error("cannot bind a " + std::string(v.kind_name()) + " to parameter " + std::to_string(index));
   }
-  if (rc != SQLITE_OK) throw Error(sqlite_error(conn));
+  if (rc != SQLITE_OK) throw Error(ErrorCode::kStorage, sqlite_error(conn));
 }
 
 void bind_positional(sqlite3* conn, sqlite3_stmt* stmt, const List& args) {
@@ -98,14 +98,14 @@ detail::CachedStatement& lookup(Database& db, std::string_view sql) {
   db.pristine_ = false;
   auto it = db.statements_.find(sql);
   if (it != db.statements_.end()) {
-    if (it->second.iterating) throw Error("statement already in use: " + std::string(sql));
+    if (it->second.iterating) throw Error(ErrorCode::kBadState, "statement already in use: " + std::string(sql));
     return it->second;
   }
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db.sqlite_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(stmt);
-    throw Error(sqlite_error(db.sqlite_) + ":\n" + std::string(sql));
+    throw Error(ErrorCode::kStorage, sqlite_error(db.sqlite_) + ":\n" + std::string(sql));
   }
   return db.statements_.emplace(std::string(sql), detail::CachedStatement{stmt, false}).first->second;
 }
@@ -135,7 +135,7 @@ std::shared_ptr<Database> open(const std::string& path) {
                                       : "out of memory [SQLite " + std::to_string(rc) + "]";
     sqlite3_close(db->sqlite_);
     db->sqlite_ = nullptr;
-    throw Error(message);
+    throw Error(ErrorCode::kStorage, message);
   }
   sqlite3_extended_result_codes(db->sqlite_, 1);
   // Another process (an app and its widget) may hold the file's lock for a
@@ -170,7 +170,7 @@ std::optional<Row> first_row(sqlite3* conn, sqlite3_stmt* stmt) {
   std::string message = sqlite3_errmsg(conn);
   int code = sqlite3_extended_errcode(conn);
   sqlite3_reset(stmt);
-  if (code != 0) throw Error(message + " [SQLite " + std::to_string(code) + "]");
+  if (code != 0) throw Error(ErrorCode::kStorage, message + " [SQLite " + std::to_string(code) + "]");
   return std::nullopt;
 }
 
@@ -218,7 +218,7 @@ std::optional<Row> Rows::next() {
   if (statement_ == nullptr) return std::nullopt;
   if (!alive()) {
     statement_ = nullptr;
-    throw Error("database is closed");
+    throw Error(ErrorCode::kNotOpen, "database is closed");
   }
   sqlite3_stmt* stmt = statement_->stmt;
   if (stmt == nullptr) {
@@ -233,7 +233,7 @@ std::optional<Row> Rows::next() {
   }
   std::string message = sqlite_error(db_->connection());
   finish();
-  throw Error(message);
+  throw Error(ErrorCode::kStorage, message);
 }
 
 std::vector<Row> Rows::all() {

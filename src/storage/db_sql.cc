@@ -126,7 +126,7 @@ void attach_details(const DbSql& q, std::string_view secret_param, std::string_v
     std::string shown = read_only_uri(path);
     for (size_t at = message.find(uri); at != std::string::npos; at = message.find(uri, at + shown.size()))
       message.replace(at, uri.size(), shown);
-    throw Error(message);
+    throw Error(e).reworded(message);
   }
 }
 
