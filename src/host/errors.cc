@@ -128,6 +128,7 @@ constexpr std::string_view kBadState[] = {
     "invalid app",
     "invalid app: APP",
     "expected table result: absent",
+    "unknown store: STORE",
     "languages not supported",
     "no perspective switch in this edition",
 };
@@ -158,6 +159,7 @@ constexpr std::string_view kInternal[] = {
     "move updates: no view of tab N",
     "invalid app table: WHY",
     "unsupported JSON value: VALUE",
+    "operation registered twice: OPERATION",
 };
 
 constexpr ErrorDoc kDocs[] = {
