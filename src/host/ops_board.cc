@@ -49,9 +49,20 @@ struct ArgReader<TitleCount> {
   static ArgSpec spec() { return {"integer"}; }
 };
 
+// The schema's types of the board's values.
+inline constexpr char kRowTableType[] = "list<row-span>";
+inline constexpr char kColumnTableType[] = "list<list<integer>>";
+inline constexpr char kCellType[] = "cell-coordinate";
+inline constexpr char kItemType[] = "item-coordinate";
+inline constexpr char kIntegersType[] = "list<integer>";
+inline constexpr char kBandType[] = "band";
+inline constexpr char kLettersType[] = "list<text>";
+// A cell text, or a list of "X", "O" and "_".
+inline constexpr char kCellsType[] = "any";
+
 // Board values read from their host form, their errors prefixed by the
 // argument ("OP: argument row table ...").
-template <typename T, T (*Parse)(const Value&, std::string_view), const char* Notation = nullptr>
+template <typename T, T (*Parse)(const Value&, std::string_view), const char* Notation>
 struct Parsed {
   using Stored = T;
   static Stored read(Args& a, size_t i, std::string_view name) {
@@ -64,16 +75,9 @@ struct Parsed {
     }
   }
   static const Stored& pass(const Stored& s) { return s; }
-  static ArgSpec spec() { return {Notation ? Notation : "any"}; }
+  static ArgSpec spec() { return {Notation}; }
 };
 
-// The schema's types of the board's values.
-inline constexpr char kRowTableType[] = "list<row-span>";
-inline constexpr char kColumnTableType[] = "list<list<integer>>";
-inline constexpr char kCellType[] = "cell-coordinate";
-inline constexpr char kItemType[] = "item-coordinate";
-inline constexpr char kIntegersType[] = "list<integer>";
-inline constexpr char kBandType[] = "band";
 
 template <>
 struct ArgReader<board::RowTable> : Parsed<board::RowTable, board::detail::row_table_from, kRowTableType> {};
@@ -99,7 +103,7 @@ template <>
 struct ArgReader<Letters> {
   using Stored = std::string;
   static Stored read(Args& a, size_t i, std::string_view name) {
-    return Parsed<std::string, board::detail::letters_from>::read(a, i, name);
+    return Parsed<std::string, board::detail::letters_from, kLettersType>::read(a, i, name);
   }
   static Letters pass(const Stored& s) { return {s}; }
   static std::tuple<std::string_view> parts(const Stored& s) { return {s}; }
@@ -111,7 +115,7 @@ template <>
 struct ArgReader<hints::Cells> {
   using Stored = std::string;
   static Stored read(Args& a, size_t i, std::string_view name) {
-    return Parsed<std::string, board::detail::cells_from>::read(a, i, name);
+    return Parsed<std::string, board::detail::cells_from, kCellsType>::read(a, i, name);
   }
   static hints::Cells pass(const Stored& s) { return hints::Cells(s); }
   // A cell text, or a list of "X", "O" and "_".

@@ -185,13 +185,17 @@ TEST_F(SchemaRoad, EveryScreenAnswersAndQueuesAsDescribed) {
   Json schema = protocol_schema();
   for (const auto& [kind, e] : schema["effects"].items())
     EXPECT_TRUE(effects.count(kind)) << "no road met a \"" << kind << "\" effect";
-  for (const auto& [name, r] : schema["records"].items())
-    if (r["fields"].size() > 0 && r["fields"][0].contains("value"))
+  for (const auto& [name, r] : schema["records"].items()) {
+    if (r["fields"].size() > 0 && r["fields"][0].contains("value")) {
       EXPECT_TRUE(records.count(name)) << "no road met a \"" << name << "\" item";
-  for (const Json& op : schema["operations"])
+    }
+  }
+  for (const Json& op : schema["operations"]) {
     if (op["module"] == "atrium" || op["module"] == "gameplay" || op["module"] == "congrats" ||
-        op["module"] == "hint" || op["module"] == "theme")
+        op["module"] == "hint" || op["module"] == "theme") {
       EXPECT_TRUE(called.count(op["call"].get<std::string>())) << "no road called " << op["call"];
+    }
+  }
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ const Tables& required(bool quib, bool catalog) {
   static const std::array<Tables, 4> all = {
       tables_of(library_schema::quib_catalog), tables_of(library_schema::quib_details),
       tables_of(library_schema::dorv_catalog), tables_of(library_schema::dorv_details)};
-  return all[(quib ? 0 : 2) + (catalog ? 0 : 1)];
+  return all[(quib ? 0u : 2u) + (catalog ? 0u : 1u)];
 }
 
 bool exists(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
