@@ -43,7 +43,9 @@ void register_assets_ops(Registry& r) {
       .doc("the artwork name of a shorthand such as light-bulb")
       .blames("unknown artwork", "shorthand");
   r.bind("assets.app", app, "app", "edition", "key")
-      .doc("a field of the app table (title, subtitle, artwork, store-id, store-link, fallback-store-link), or the whole record without a key");
+      .doc(
+          "a field of the app table (title, subtitle, artwork, store-id, store-link, fallback-store-link), or the "
+          "whole record without a key");
 }
 
 }  // namespace qz::host

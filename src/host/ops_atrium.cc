@@ -64,7 +64,8 @@ void register_frame(Registry& r) {
       .doc("the library screen model; reads every tab's puzzle list");
   r.bind("atrium.on-show", on_show, "model")
       .doc("the library came into view: every call but the first reads the lists again")
-      .queues({"recreate-sections", "reload-title-bar", "end-selecting", "set-tab-bar-hidden", "pop-layer", "show-tab", "request-app-review"});
+      .queues({"recreate-sections", "reload-title-bar", "end-selecting", "set-tab-bar-hidden", "pop-layer",
+               "show-tab", "request-app-review"});
   r.bind("atrium.reload", reload, "model")
       .doc("reads every tab's puzzle list again; queues nothing");
   r.bind("atrium.dequeue-pending-effect", dequeue_pending_effect, "model")
@@ -173,7 +174,8 @@ void register_choices(Registry& r) {
   r.bind("atrium.toggle-perspective", toggle_perspective, "model")
       .doc("switches to the other perspective: the callback of the switch")
       .callback()
-      .queues({"perform-updates", "recreate-sections", "reload-title-bar", "end-selecting", "set-tab-bar-hidden", "pop-layer"});
+      .queues({"perform-updates", "recreate-sections", "reload-title-bar", "end-selecting", "set-tab-bar-hidden",
+               "pop-layer"});
 }
 
 }  // namespace

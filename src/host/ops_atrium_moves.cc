@@ -36,10 +36,10 @@ void register_atrium_moves_ops(Registry& r) {
   r.bind("atrium.begin-selecting", given<&begin_selecting>, "model", "tab")
       .doc("starts multiple selection in the tab's pushed layer")
       .callback()
-      .queues({"set-tab-bar-hidden", "reload-title-bar", "begin-selecting", "end-selecting", "recreate-sections"});
+      .queues({"set-tab-bar-hidden", "reload-title-bar", "begin-selecting", "recreate-sections"});
   r.bind("atrium.end-selecting", given<&end_selecting>, "model", "tab")
       .doc("ends multiple selection in the tab's pushed layer")
-      .queues({"set-tab-bar-hidden", "reload-title-bar", "begin-selecting", "end-selecting", "recreate-sections"});
+      .queues({"set-tab-bar-hidden", "reload-title-bar", "end-selecting", "recreate-sections"});
   r.bind("atrium.select-all", given<&select_all>, "model", "tab")
       .doc("selects every puzzle of the pushed layer")
       .callback()
@@ -51,7 +51,8 @@ void register_atrium_moves_ops(Registry& r) {
   r.bind("atrium.bulk-action", given<&bulk_action>, "model", "tab")
       .doc("hides, clears or unhides the selected puzzles")
       .callback()
-      .queues({"set-tab-bar-hidden", "reload-title-bar", "end-selecting", "recreate-sections", "perform-updates", "pop-layer", "sync-updated-puzzle", "sync-cleared-puzzle"});
+      .queues({"set-tab-bar-hidden", "reload-title-bar", "end-selecting", "recreate-sections", "perform-updates",
+               "pop-layer", "sync-updated-puzzle", "sync-cleared-puzzle"});
   r.bind("atrium.toggle-selected", given<&toggle_selected>, "model", "tab", "puzzle-id")
       .doc("selects or deselects one puzzle while selecting")
       .arg("puzzle-id", "integer")
@@ -59,13 +60,16 @@ void register_atrium_moves_ops(Registry& r) {
   r.bind("atrium.hide-puzzle", read_as<&hide_puzzle, Model&, Given, const Value&>, "model", "puzzle-id", "time")
       .doc("hides one puzzle, at a time or now")
       .arg("time", "number")
-      .queues({"perform-updates", "recreate-sections", "end-selecting", "set-tab-bar-hidden", "pop-layer", "sync-updated-puzzle", "sync-cleared-puzzle"});
+      .queues({"perform-updates", "recreate-sections", "end-selecting", "set-tab-bar-hidden", "pop-layer",
+               "sync-updated-puzzle"});
   r.bind("atrium.unhide-puzzle", given<&unhide_puzzle>, "model", "puzzle-id")
       .doc("shows a hidden puzzle again")
-      .queues({"perform-updates", "recreate-sections", "end-selecting", "set-tab-bar-hidden", "pop-layer", "sync-updated-puzzle", "sync-cleared-puzzle"});
+      .queues({"perform-updates", "recreate-sections", "end-selecting", "set-tab-bar-hidden", "pop-layer",
+               "sync-updated-puzzle", "sync-cleared-puzzle"});
   r.bind("atrium.clear-puzzle", given<&clear_puzzle>, "model", "puzzle-id")
       .doc("clears one puzzle's progress")
-      .queues({"perform-updates", "recreate-sections", "end-selecting", "set-tab-bar-hidden", "pop-layer", "sync-updated-puzzle", "sync-cleared-puzzle"});
+      .queues({"perform-updates", "recreate-sections", "end-selecting", "set-tab-bar-hidden", "pop-layer",
+               "sync-cleared-puzzle"});
   r.bind("atrium.puzzle-location", puzzle_location, "model", "puzzle-id")
       .doc("where a puzzle is in the lists, or null");
 }

@@ -330,9 +330,9 @@ constexpr Shape<5> kHint{
       {"technique", "text", "the technique that found it", protocol::shape::kOptional}}}};
 
 void add_board_ops(Registry& r) {
-  for (protocol::shape::ShapeRef record : {protocol::shape::ShapeRef(kRowSpan), protocol::shape::ShapeRef(kItemCoordinate),
-                                           protocol::shape::ShapeRef(kCellCoordinate), protocol::shape::ShapeRef(kBand),
-                                           protocol::shape::ShapeRef(kHint)})
+  for (protocol::shape::ShapeRef record :
+       {protocol::shape::ShapeRef(kRowSpan), protocol::shape::ShapeRef(kItemCoordinate),
+        protocol::shape::ShapeRef(kCellCoordinate), protocol::shape::ShapeRef(kBand), protocol::shape::ShapeRef(kHint)})
     r.record(record);
   r.bind("dorv-board.groups-per-side", [](TitleCount t) { return board::groups_per_side(t.value); }, "title count")
       .doc("category groups per side: the title count less one")
@@ -540,7 +540,11 @@ void add_hint_ops(Registry& r) {
         hints::check_cross_elim(board.band(on.key), board.gps(), board.n(), board.rows(), Cells(cells)));
   })
       .doc("cross-elimination over a band, 1-based cells, or null")
-      .takes({{"band", "band"}, {"gps", "integer"}, {"n", "integer"}, {"row table", "list<row-span>"}, {"cells", "any"}})
+      .takes({{"band", "band"},
+              {"gps", "integer"},
+              {"n", "integer"},
+              {"row table", "list<row-span>"},
+              {"cells", "any"}})
       .returns("hint?");
   // Adapter, a check across arguments: the source band and every target
   // band must be the board's; the source is checked before the cells are

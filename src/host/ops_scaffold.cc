@@ -64,7 +64,9 @@ void register_progress_ops(Registry& r, const std::string& module) {
   auto name = [&](const char* op) { return module + "." + op; };
   r.bind(name("update-puzzle"), update_puzzle, "db*", "puzzle-id", "pairs")
       .blames("update-puzzle: ", "pairs")
-      .doc("stores progress from key and value pairs: last-modified-at, time-taken, hints-taken, details, award, hidden");
+      .doc(
+          "stores progress from key and value pairs: last-modified-at, time-taken, hints-taken, details, award, "
+          "hidden");
   r.bind(name("ids-and-last-modified-for-puzzle-states"), ids_and_last_modified_for_puzzle_states, "db*")
       .doc("every progress row's puzzle id and last modification in whole seconds")
       .returns("list<tuple<integer, integer>>");

@@ -39,10 +39,12 @@ constexpr protocol::shape::Shape<3> kLocations{"locations", "where the three dat
                                                {{{"state", "text", "the state database's path"},
                                                  {"catalog", "text", "the catalog database's path"},
                                                  {"details", "text", "the details database's path"}}}};
-constexpr protocol::shape::Shape<3> kAwardCodes{"award-codes", "the award codes of a solved puzzle",
-                                                {{{"solved", "integer", "solved: 0"},
-                                                  {"no-hints", "integer", "solved without hints: 1"},
-                                                  {"expert", "integer", "solved without hints within the expert time: 2"}}}};
+constexpr protocol::shape::Shape<3> kAwardCodes{
+    "award-codes",
+    "the award codes of a solved puzzle",
+    {{{"solved", "integer", "solved: 0"},
+      {"no-hints", "integer", "solved without hints: 1"},
+      {"expert", "integer", "solved without hints within the expert time: 2"}}}};
 
 // Adapter, a check across arguments: the number and kind of the statement's
 // arguments decide how they bind (one record by name, else by position).

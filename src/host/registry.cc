@@ -156,8 +156,9 @@ void Description::blame(Error& e, const List& args) const {
       const ArgInfo& a = (*arguments_)[i];
       if (a.name != argument) continue;
       // A rest argument stands for every argument from its place on.
-      Value sent = a.rest ? Value(List(args.begin() + static_cast<std::ptrdiff_t>(std::min(i, args.size())), args.end()))
-                          : (i < args.size() ? args[i] : Value());
+      Value sent = a.rest
+                       ? Value(List(args.begin() + static_cast<std::ptrdiff_t>(std::min(i, args.size())), args.end()))
+                       : (i < args.size() ? args[i] : Value());
       Args::blame(e, argument, sent);
       return;
     }

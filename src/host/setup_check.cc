@@ -81,7 +81,8 @@ bool columns_of(sqlite3* db, const std::string& table, std::vector<std::string>&
 Tables tables_of(std::string_view create_sql) {
   Connection memory(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY);
   Tables out;
-  if (!memory.ok() || sqlite3_exec(memory.get(), std::string(create_sql).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+  if (!memory.ok() ||
+      sqlite3_exec(memory.get(), std::string(create_sql).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
     return out;
   sqlite3_stmt* stmt = nullptr;
   sqlite3_prepare_v2(memory.get(), "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY rowid", -1, &stmt,
@@ -194,8 +195,8 @@ class Checker {
     }
     if (!exists(path, st)) {
       if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        add("state-folder-read-only", "the state folder cannot be written: " + folder + " (" + std::strerror(errno) + ")",
-            folder);
+        add("state-folder-read-only",
+            "the state folder cannot be written: " + folder + " (" + std::strerror(errno) + ")", folder);
       return;
     }
     if (!S_ISREG(st.st_mode) || ::access(path.c_str(), R_OK) != 0) {
@@ -207,7 +208,8 @@ class Checker {
     } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
       // SQLite writes its journal beside the file.
       add("state-folder-read-only",
-          "the state folder cannot be written, so no change can be stored: " + folder + " (" + std::strerror(errno) + ")",
+          "the state folder cannot be written, so no change can be stored: " + folder + " (" + std::strerror(errno) +
+              ")",
           folder);
     }
     Connection c(db_sql::read_only_uri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
@@ -225,7 +227,9 @@ class Checker {
 
 std::span<const ProblemDoc> problem_docs() { return kDocs; }
 
-std::vector<Problem> check() { return detail::check(build_settings::details_secret_param, build_settings::details_secret); }
+std::vector<Problem> check() {
+  return detail::check(build_settings::details_secret_param, build_settings::details_secret);
+}
 
 namespace detail {
 

@@ -102,7 +102,8 @@ Record flexible_artwork(std::string asset, std::optional<std::string> title) {
 }
 
 Record result(ResultArtwork artwork, Record text, bool separator, bool hidden) {
-  return fill(kResult, fill(kResultArtwork, std::move(artwork.name), std::move(artwork.description), artwork.gray_scale),
+  return fill(kResult,
+              fill(kResultArtwork, std::move(artwork.name), std::move(artwork.description), artwork.gray_scale),
               std::move(text), separator, hidden);
 }
 

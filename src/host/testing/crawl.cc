@@ -251,7 +251,8 @@ class Crawler {
     int64_t sections = call("congrats.count-sections", {c}).as_int();
     for (int64_t s = 0; s < sections; ++s) {
       int64_t rows = field(call("congrats.section", {c, s}), "items").as_int();
-      for (int64_t i = 0; i < rows; ++i) carry("congrats", c, list_of(field(call("congrats.item", {c, s, i}), "effects")));
+      for (int64_t i = 0; i < rows; ++i)
+        carry("congrats", c, list_of(field(call("congrats.item", {c, s, i}), "effects")));
     }
   }
 

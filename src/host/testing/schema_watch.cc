@@ -153,7 +153,8 @@ void SchemaWatch::check_error(const Json& response, const std::string& operation
 void SchemaWatch::check_value(const Value& v, const Type& t, const Place& at) {
   using K = Type::Kind;
   if (v.is_absent()) {
-    if (!t.nullable && t.kind != K::null && t.kind != K::any) fault(at, "null, but " + notation(t) + " is not nullable");
+    if (!t.nullable && t.kind != K::null && t.kind != K::any)
+      fault(at, "null, but " + notation(t) + " is not nullable");
     return;
   }
   auto expect = [&](bool ok, std::string_view wanted) {
