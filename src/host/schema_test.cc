@@ -91,6 +91,19 @@ TEST(ProtocolSchema, DescribesEveryOperation) {
   EXPECT_EQ(codes.size(), 8u);
 }
 
+// Rounds of the crawl: fewer under the sanitizers, whose debug build runs
+// many times slower; both meet every effect and item.
+int crawl_rounds() {
+#if defined(__SANITIZE_ADDRESS__)
+  return 18;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return 18;
+#endif
+#endif
+  return 36;
+}
+
 // The roads below run over the sample library as an Apple host, then as an
 // Android one, in English.
 class SchemaRoad : public ::testing::Test {
@@ -131,10 +144,11 @@ std::string replace_all(std::string s, const std::string& from, const std::strin
 }
 
 TEST_F(SchemaRoad, SampleSessionsAnswerAsDescribed) {
+  const Json schema = protocol_schema();
   for (const AppCase& c : kApps) {
     testing::Library lib(c.app, c.edition);
     lib.load_sample();
-    SchemaWatch watch(protocol_schema());
+    SchemaWatch watch(schema);
     std::ifstream in(testing::testdata_path(std::string("sample/") + c.session));
     for (std::string line; std::getline(in, line);)
       if (!line.empty()) watch.call_line(replace_all(line, "@HOME@", lib.dir()));
@@ -153,11 +167,12 @@ TEST_F(SchemaRoad, BoundaryCorpusAnswersAsDescribed) {
     else if (!groups.empty()) groups.back().second.push_back(line);
   }
   ASSERT_FALSE(groups.empty());
+  const Json schema = protocol_schema();
   for (const AppCase& c : {kApps[0], kApps[1]}) {
     testing::Library lib(c.app, c.edition);
     lib.load_sample();
     for (size_t g = 1; g < groups.size(); ++g) {
-      SchemaWatch watch(protocol_schema());
+      SchemaWatch watch(schema);
       for (const std::string& line : groups[0].second) watch.call_line(replace_all(line, "@DIR@", lib.dir()));
       for (const std::string& line : groups[g].second) watch.call_line(replace_all(line, "@DIR@", lib.dir()));
       expect_sound(watch, label(c, false) + ", " + groups[g].first);
@@ -166,6 +181,7 @@ TEST_F(SchemaRoad, BoundaryCorpusAnswersAsDescribed) {
 }
 
 TEST_F(SchemaRoad, EveryScreenAnswersAndQueuesAsDescribed) {
+  const Json schema = protocol_schema();
   std::set<std::string> effects, records, called;
   env.set("QZ_REVIEW_THRESHOLD", "2");  // so that solving a few asks for a review
   for (bool android : {false, true}) {
@@ -173,8 +189,8 @@ TEST_F(SchemaRoad, EveryScreenAnswersAndQueuesAsDescribed) {
     for (const AppCase& c : kApps) {
       testing::Library lib(c.app, c.edition);
       lib.load_sample();
-      SchemaWatch watch(protocol_schema());
-      crawl(watch, lib.path(testing::File::state), 36);
+      SchemaWatch watch(schema);
+      crawl(watch, lib.path(testing::File::state), crawl_rounds());
       expect_sound(watch, label(c, android));
       effects.insert(watch.effects_seen().begin(), watch.effects_seen().end());
       records.insert(watch.records_seen().begin(), watch.records_seen().end());
@@ -182,7 +198,6 @@ TEST_F(SchemaRoad, EveryScreenAnswersAndQueuesAsDescribed) {
     }
   }
   // The roads meet every effect and every item the screens can show.
-  Json schema = protocol_schema();
   for (const auto& [kind, e] : schema["effects"].items())
     EXPECT_TRUE(effects.count(kind)) << "no road met a \"" << kind << "\" effect";
   for (const auto& [name, r] : schema["records"].items()) {

@@ -130,8 +130,9 @@ class Crawler {
   }
 
   // Multiple selection in a pushed layer, through its title-bar items:
-  // Select, one puzzle, Select All, Deselect All, one puzzle, the action.
-  void select(int64_t tab, int64_t id) {
+  // Select, one puzzle, Select All, Deselect All, one puzzle, then the
+  // action, or the host ending the selection.
+  void select(int64_t tab, int64_t id, bool act) {
     auto touch_bar = [&](const char* side) {
       for (const Value& item : list_of(call("atrium.title-bar-items", {library_, tab, side, 2})))
         carry("atrium", library_, list_of(field(item, "effects")));
@@ -141,7 +142,8 @@ class Crawler {
     touch_bar("left");
     touch_bar("left");
     host_call("atrium.toggle-selected", {tab, id});
-    touch_bar("right");
+    if (act) touch_bar("right");
+    else host_call("atrium.end-selecting", {tab});
   }
 
   // What a host calls now and then besides the screens' effects.
@@ -167,13 +169,25 @@ class Crawler {
     if (last_solved_) call("congrats.set-puzzle", {call("congrats.new", {db_}), *last_solved_});
     for (int64_t t = 0; t < 2; ++t)
       if (call("atrium.selecting?", {m, t}).truthy()) host_call("atrium.end-selecting", {t});
+    // A language toggle, which the turns of the touches may pass over.
+    for (const Touch& touch : read_library())
+      if (names_callback(touch, "toggle-language")) {
+        carry(touch.module, touch.handle, touch.effects);
+        break;
+      }
+  }
+
+  static bool names_callback(const Touch& touch, std::string_view function) {
+    for (const Value& e : touch.effects)
+      if (field(e, "kind") == Value("callback") && field(e, "function") == Value(function)) return true;
+    return false;
   }
 
   void round(int r) {
     if (r % 9 == 8) extras();
     if (r % 9 == 7)
       for (const auto& [tab, id] : last_pushed_)
-        if (call("atrium.count-sections", {library_, tab, 2}) == Value(1)) select(tab, id);
+        if (call("atrium.count-sections", {library_, tab, 2}) == Value(1)) select(tab, id, r % 18 == 7);
     std::vector<Touch> touches = read_library();
     if (!touches.empty()) {
       const Touch& touch = touches[static_cast<size_t>(r) % touches.size()];

@@ -29,7 +29,7 @@ std::string kind_of(const Value& v) {
 
 }  // namespace
 
-SchemaWatch::SchemaWatch(Json schema) : schema_(std::move(schema)) {
+SchemaWatch::SchemaWatch(const Json& schema) : schema_(schema) {
   for (const Json& op : schema_["operations"]) operations_[op["call"].get<std::string>()] = &op;
   for (const auto& [name, record] : schema_["records"].items())
     for (const Json& f : record["fields"])
@@ -40,13 +40,19 @@ void SchemaWatch::fault(const Place& at, const std::string& what) {
   faults_.push_back(at.operation + ": " + at.path + ": " + what);
 }
 
-const protocol::EffectQueue* SchemaWatch::queue_of(const List& args) {
-  if (args.empty()) return nullptr;
+SchemaWatch::QueueRef SchemaWatch::queue_of(const List& args) {
+  if (args.empty()) return {};
   const std::string* kind = session_.handle_kind(args[0]);
-  if (kind == nullptr) return nullptr;
-  if (*kind == "atrium model") return &session_.get<atrium::Model>(args[0], "watch")->pending_effects;
-  if (*kind == "gameplay model") return &session_.get<gameplay::Model>(args[0], "watch")->state.pending_effects;
-  return nullptr;
+  if (kind == nullptr) return {};
+  if (*kind == "atrium model") {
+    auto m = session_.get<atrium::Model>(args[0], "watch");
+    return {m, &m->pending_effects};
+  }
+  if (*kind == "gameplay model") {
+    auto m = session_.get<gameplay::Model>(args[0], "watch");
+    return {m, &m->state.pending_effects};
+  }
+  return {};
 }
 
 Value SchemaWatch::call(std::string_view operation, const List& args) {
@@ -55,7 +61,8 @@ Value SchemaWatch::call(std::string_view operation, const List& args) {
   request["call"] = operation;
   request["args"] = to_json(Value(args));
   std::string op(operation);
-  const protocol::EffectQueue* queue = queue_of(args);
+  QueueRef ref = queue_of(args);
+  const protocol::EffectQueue* queue = ref.queue;
   size_t before = queue ? queue->size() : 0;
   std::string response = session_.call(dump_text(request));
   Value result = answer(op, args, response);

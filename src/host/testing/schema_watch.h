@@ -1,7 +1,8 @@
 // SchemaWatch: a host that checks every answer it gets against the protocol
 // schema.
 //
-//   SchemaWatch watch(protocol_schema());
+//   Json schema = protocol_schema();
+//   SchemaWatch watch(schema);
 //   Value db = watch.call("db.new", {path});
 //   testing::HostSim host(watch.port("atrium", library));
 //   ...
@@ -28,6 +29,7 @@
 #define QZ_HOST_TESTING_SCHEMA_WATCH_H_
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -44,7 +46,8 @@ namespace qz::host {
 
 class SchemaWatch {
  public:
-  explicit SchemaWatch(Json schema);
+  // `schema` (protocol_schema()) must outlive the watch.
+  explicit SchemaWatch(const Json& schema);
 
   // Calls the operation through the session's JSON boundary and checks the
   // answer. Returns the result, or absent after an error (see last_error()).
@@ -89,11 +92,16 @@ class SchemaWatch {
   void check_record(const Value& v, const std::string& name, const Json& shape, const Place& at);
   void check_kinded(const Value& v, const std::string& table, const Place& at);
   void check_error(const Json& response, const std::string& operation);
-  // The queue of the model that `args` starts with, or nullptr.
-  const protocol::EffectQueue* queue_of(const List& args);
+  // The queue of the model that `args` starts with, kept alive by `owner`
+  // while the call may free its handle; queue is nullptr for no model.
+  struct QueueRef {
+    std::shared_ptr<void> owner;
+    const protocol::EffectQueue* queue = nullptr;
+  };
+  QueueRef queue_of(const List& args);
   Value answer(const std::string& operation, const List& args, const std::string& response);
 
-  Json schema_;
+  const Json& schema_;
   std::map<std::string, const Json*> operations_;
   std::map<std::string, const Json*> items_;  // by their fixed kind
   Session session_;
