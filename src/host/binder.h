@@ -56,6 +56,29 @@
 // module's "### `MODULE`" heading as `name(arguments)`; guide_test.cc fails
 // for an operation registered but not documented, and the other way round.
 //
+// WHAT THE SCHEMA SAYS
+//
+// `qz schema` (host/schema.h) describes every operation from its
+// registration. A bound operation's arguments and result come from its
+// signature: each reader says its argument's type (ArgSpec, below), each
+// result type its own (result_type in bind_detail). The line goes on with
+// what the signature cannot say:
+//
+//   r.bind("atrium.section", given<&section>, "model", "tab", "layer", "index", "key")
+//       .doc("a section of a tab's layer; with keys, the value they select")
+//       .returns("section");               // the Value it answers is a section record
+//   r.bind("congrats.new", make, "db", "puzzle-id", "marker").doc("...").arg("marker", "text");
+//   r.add("db.dump", [](Args& a) -> Value { ... })
+//       .doc("...").takes({{"db", "handle:database"}, {"table-name", "text"}, {"db-name", "text", ArgFlag::optional}})
+//       .returns("text?");                 // an adapter says both
+//
+// and, where they apply, callback() (a "callback" effect may name it),
+// queues({...}) (the effect kinds it queues) and blames(prefix, argument)
+// (the argument at fault in the function's own errors). Types are written in
+// host/schema_type.h's notation. Give every operation a doc; the schema test
+// fails for one without, and for docs/protocol.json not written afresh
+// (scripts/schema).
+//
 // Arguments, by parameter type (const and & are ignored):
 //   int64_t                    integer            "must be integer, got KIND"
 //   double                     number (an integer too)
@@ -113,9 +136,11 @@
 // while its handle is open and while anything else holds it.
 //
 // Other argument types and forms are taught to the binder by specialising
-// ArgReader<T> (see the primary template below for its members), other
-// result types by specialising ResultWriter<T> with
-// `static Value write(const T&)`, in the ops file that needs them.
+// ArgReader<T> (see the primary template below for its members, spec() for
+// the schema among them), other result types by specialising
+// ResultWriter<T> with `static Value write(const T&)` (and
+// `static Type type()`), or RecordName<T> for a type with to_record(), in
+// the ops file that needs them.
 
 #ifndef QZ_HOST_BINDER_H_
 #define QZ_HOST_BINDER_H_

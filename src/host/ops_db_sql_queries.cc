@@ -97,7 +97,7 @@ void register_state_ops(Registry& r) {
   r.bind("db-sql.puzzle-state-repeated-story?", puzzle_state_repeated_story, "db-sql", "puzzle-id")
       .doc("the puzzle repeats the story of one played before");
   r.bind("db-sql.puzzle-states-award-count", puzzle_states_award_count, "db-sql", "award")
-      .doc("the number of puzzles that hold an award");
+      .doc("the number of puzzles that hold the award given: 0, 1 or 2");
   r.bind("db-sql.puzzle-state-hidden-state", puzzle_state_hidden_state, "db-sql", "puzzle-id")
       .doc("the hidden flag (1 or 0) and the time taken, or null without progress")
       .returns("tuple<integer, real>?");
