@@ -197,7 +197,8 @@ TEST_F(SchemaRoad, EveryScreenAnswersAndQueuesAsDescribed) {
       called.insert(watch.called().begin(), watch.called().end());
     }
   }
-  // The roads meet every effect and every item the screens can show.
+  // The roads meet every effect and every item the screens can show (a new
+  // kind needs a road to it in host/testing/crawl.cc).
   for (const auto& [kind, e] : schema["effects"].items())
     EXPECT_TRUE(effects.count(kind)) << "no road met a \"" << kind << "\" effect";
   for (const auto& [name, r] : schema["records"].items()) {
@@ -205,9 +206,10 @@ TEST_F(SchemaRoad, EveryScreenAnswersAndQueuesAsDescribed) {
       EXPECT_TRUE(records.count(name)) << "no road met a \"" << name << "\" item";
     }
   }
+  // And every operation whose queue or callback the schema declares, so
+  // that the watch checks the declaration.
   for (const Json& op : schema["operations"]) {
-    if (op["module"] == "atrium" || op["module"] == "gameplay" || op["module"] == "congrats" ||
-        op["module"] == "hint" || op["module"] == "theme") {
+    if (op["callback"].get<bool>() || !op["queues"].empty()) {
       EXPECT_TRUE(called.count(op["call"].get<std::string>())) << "no road called " << op["call"];
     }
   }
