@@ -18,10 +18,11 @@
 // Registering answers a Description, on which the registration line goes on
 // to say what `qz schema` tells hosts (host/schema.h): a few words of doc,
 // a narrower type where the binder sees only a Value, whether a "callback"
-// effect may name the operation, and which effect kinds it queues:
+// effect may name the operation, which effect kinds it queues, and which
+// argument its own errors blame:
 //
 //   r.bind("atrium.select-tab", given<&select_tab>, "model", "tab")
-//       .doc("makes a tab the selected one").arg("tab", "integer").callback()
+//       .doc("makes a tab the selected one").callback()
 //       .queues({"show-tab", "scroll-to-section"});
 //
 // A bound operation's arguments and result come from its signature; an
