@@ -23,6 +23,7 @@ void add_demo_command(CLI::App& app, int& status);
 #ifdef QZ_STUDIO
 void add_studio_command(CLI::App& app, int& status);
 #endif
+void add_schema_command(CLI::App& app, int& status);
 
 // Runs a subcommand's `action` for its callback: status 0 when it returns,
 // 1 after writing `prefix` and the error's whole message (a NUL byte in it

@@ -47,10 +47,13 @@ std::optional<int64_t> touch_button(Out& out, Library& library, const Json& butt
   return next;
 }
 
-// App start: the state database where the core says it lies, and the
-// theme's launch effects ("use-theme" once a theme other than the system's
-// is chosen). Answers the database handle.
+// App start: the set-up check, the state database where the core says it
+// lies, and the theme's launch effects ("use-theme" once a theme other than
+// the system's is chosen). Answers the database handle.
 Json start_app(Out& out, Host& host) {
+  Json problems = host.call("session.check");
+  if (problems.empty()) out.note("app start: session.check finds the set-up sound");
+  for (const Json& p : problems) out.note("app start: session.check: " + text_of(p, "code") + ": " + text_of(p, "text"));
   Json locations = host.call("db-path.new");
   Json db = host.call("db.new", {field(locations, "state")});
   Json theme = host.call("theme.new", {db});

@@ -119,11 +119,12 @@ TEST(Demo, OptionsChooseTheAppKeepTheLibraryAndShowTheRequests) {
     int status;
     std::vector<std::string> present, absent;
   } cases[] = {
-      {"--app dorv", 0, {"== dorv:", "Hint 1:"}, {"== quib:"}},
+      {"--app dorv", 0, {"== dorv:", "app start: session.check finds the set-up sound", "Hint 1:"}, {"== quib:"}},
       {"--app quib", 0, {"== quib: quotation puzzles (English) ==", "(Spanish, the short road)"}, {"== dorv:"}},
       {"--app dorv --raw",
        0,
-       {"> {\"id\":1,\"call\":\"db-path.new\"", "> {\"id\":2,\"call\":\"db.new\"", "< {\"id\":2,\"ok\":{\"handle\":1}}",
+       {"> {\"id\":1,\"call\":\"session.check\"", "< {\"id\":1,\"ok\":[]}", "> {\"id\":2,\"call\":\"db-path.new\"",
+        "> {\"id\":3,\"call\":\"db.new\"", "< {\"id\":3,\"ok\":{\"handle\":1}}",
         "\"call\":\"dorv-board-hints.suggest-move\"", "\"call\":\"dorv-board-hints.deep-hint\""},
        {"== quib:"}},
       {"--app quib --keep " + dir.string(),

@@ -11,6 +11,8 @@
 //                               a terminal host that walks each app's screens
 //   qz studio [--port N] [--app A] [--edition E] [--keep DIR]
 //                               the apps in a browser, hosted by a page
+//   qz schema [--guide]         the protocol described by the code, as
+//                               docs/protocol.json keeps it
 //   qz --version                the core's version, as qz_version() gives it
 
 #include <CLI/CLI.hpp>
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
 #ifdef QZ_STUDIO
   qz::tools::add_studio_command(app, status);
 #endif
+  qz::tools::add_schema_command(app, status);
   CLI11_PARSE(app, argc, argv);
   return status;
 }

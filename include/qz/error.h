@@ -60,6 +60,9 @@ class Error : public std::runtime_error {
   Error& with(std::string_view name, Value value) &;
   // The same error with another code.
   Error&& recoded(ErrorCode code) &&;
+  // The same error, code and fields, with another message (one that hides
+  // what the first must not show).
+  Error&& reworded(std::string message) &&;
 
  private:
   struct State {

@@ -12,7 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void invalid(const std::string& why) { throw Error("invalid app table: " + why); }
+[[noreturn]] void invalid(const std::string& why) { throw Error(ErrorCode::kInternal, "invalid app table: " + why); }
 
 const json& member(const json& object, const char* name, const std::string& where) {
   if (!object.is_object()) invalid(where + " is not an object");

@@ -35,28 +35,28 @@ TEST_F(AssetsHostTest, TextsInSpanish) {
       {R"({"call":"assets.text","args":["Contact Us",null,"upper"]})", R"({"ok":"CONTÁCTENOS"})"},
       {R"({"call":"assets.text","args":["Puzzle",2,"upper"]})", R"({"ok":"DAMEROS"})"},
       {R"({"call":"assets.text","args":["Select All"]})", R"({"ok":"Select All"})"},
-      {R"({"call":"assets.text","args":[7]})", R"({"error":"expected string TERM: number"})"},
-      {R"({"call":"assets.text","args":["Puzzle","2"]})", R"({"error":"expected number COUNT: text"})"},
-      {R"({"call":"assets.text","args":["Puzzle",null,{}]})", R"({"error":"expected string STYLE: record"})"},
-      {R"({"call":"assets.text","args":["Puzzle",null,"bold"]})", R"({"error":"unknown style: bold"})"},
-      {R"({"call":"assets.text"})", R"({"error":"assets.text: missing argument term"})"},
+      {R"({"call":"assets.text","args":[7]})", R"({"error":"expected string TERM: number","code":"bad-argument","argument":"term","value":7})"},
+      {R"({"call":"assets.text","args":["Puzzle","2"]})", R"({"error":"expected number COUNT: text","code":"bad-argument","argument":"count","value":"2"})"},
+      {R"({"call":"assets.text","args":["Puzzle",null,{}]})", R"({"error":"expected string STYLE: record","code":"bad-argument","argument":"style","value":{}})"},
+      {R"({"call":"assets.text","args":["Puzzle",null,"bold"]})", R"({"error":"unknown style: bold","code":"bad-argument","argument":"style","value":"bold"})"},
+      {R"({"call":"assets.text"})", R"({"error":"assets.text: missing argument term","code":"bad-argument","argument":"term"})"},
       {R"({"call":"assets.app-guide-file"})", R"({"ok":"guide-quib-es.html"})"},
       // The three steps of text, each on its own.
       {R"({"call":"assets.translate","args":["Puzzle"]})", R"({"ok":"Damero"})"},
       {R"({"call":"assets.pluralize","args":["Damero",2]})", R"({"ok":"Dameros"})"},
       {R"({"call":"assets.pluralize","args":["Damero",1.0]})", R"({"ok":"Damero"})"},
       {R"({"call":"assets.stylize","args":["añejo","upper"]})", R"({"ok":"AÑEJO"})"},
-      {R"({"call":"assets.stylize","args":["x","bold"]})", R"({"error":"unknown style: bold"})"},
-      {R"({"call":"assets.pluralize","args":["x"]})", R"({"error":"assets.pluralize: missing argument count"})"},
+      {R"({"call":"assets.stylize","args":["x","bold"]})", R"({"error":"unknown style: bold","code":"bad-argument","argument":"style","value":"bold"})"},
+      {R"({"call":"assets.pluralize","args":["x"]})", R"({"error":"assets.pluralize: missing argument count","code":"bad-argument","argument":"count"})"},
       {R"({"call":"assets.translate","args":[3]})",
-       R"({"error":"assets.translate: argument term must be text, got integer"})"},
+       R"({"error":"assets.translate: argument term must be text, got integer","code":"bad-argument","argument":"term","value":3})"},
   });
 }
 
 TEST_F(AssetsHostTest, GuideFileNeedsTheApp) {
   env({{"QZ_LOCALE", "es"}});
   expect_responses({
-      {R"({"call":"assets.app-guide-file"})", R"({"error":"app-guide-file: QZ_APP is not set"})"},
+      {R"({"call":"assets.app-guide-file"})", R"({"error":"app-guide-file: QZ_APP is not set","code":"bad-state"})"},
       {R"({"call":"assets.text","args":["Guide"]})", R"({"ok":"Guía"})"},  // only dorv stays English
   });
 }
@@ -68,11 +68,11 @@ TEST_F(AssetsHostTest, PicturesOnAndroid) {
       {R"({"call":"assets.icon","args":["gear"]})", R"({"ok":null})"},
       {R"({"call":"assets.color","args":["orange"]})", R"({"ok":16749824})"},
       {R"({"call":"assets.color","args":["gray"]})", R"({"ok":null})"},
-      {R"({"call":"assets.color","args":[3]})", R"({"error":"assets.color: argument name must be text, got integer"})"},
+      {R"({"call":"assets.color","args":[3]})", R"({"error":"assets.color: argument name must be text, got integer","code":"bad-argument","argument":"name","value":3})"},
       {R"({"call":"assets.artwork","args":["red-fox"]})", R"({"ok":"artwork_red_fox"})"},
       {R"({"call":"assets.artwork-shorthand","args":["pennant-star"]})",
        R"({"ok":"pennant_star_2_rewards_flag_star_pennant_modified"})"},
-      {R"({"call":"assets.artwork-shorthand","args":["medal"]})", R"({"error":"unknown artwork: medal"})"},
+      {R"({"call":"assets.artwork-shorthand","args":["medal"]})", R"({"error":"unknown artwork: medal","code":"bad-argument","argument":"shorthand","value":"medal"})"},
       {R"({"call":"assets.text","args":["Guide"]})", R"({"ok":"Guide"})"},
       {R"({"call":"assets.translate","args":["Guide"]})", R"({"ok":"Guide"})"},
       {R"({"call":"assets.app-guide-file","args":[]})", R"({"ok":"guide-dorv-mirl.html"})"},
@@ -97,7 +97,7 @@ TEST_F(AssetsHostTest, AppOnApple) {
            row("quib").store_ids.at("apple") + "?pt=" + s(build_settings::store_provider_token) +
            R"(&ct=quib-more-tab&mt=8"}})"},
       {R"({"call":"assets.app","args":["dorv"]})", R"({"ok":{}})"},
-      {R"({"call":"assets.app","args":[1]})", R"({"error":"assets.app: argument app must be text, got integer"})"},
+      {R"({"call":"assets.app","args":[1]})", R"({"error":"assets.app: argument app must be text, got integer","code":"bad-argument","argument":"app","value":1})"},
   });
 }
 

@@ -76,10 +76,12 @@ const Store* find_store(std::string_view name) {
 
 std::optional<std::string> store_link(std::string_view store, const LinkParts& parts) {
   const Store* s = find_store(store);
-  if (!s) throw Error("unknown store: " + std::string(store));
+  if (!s) throw Error(ErrorCode::kBadState, "unknown store: " + std::string(store));
   if (!parts.store_id) return std::nullopt;
   return s->link(*parts.store_id, parts.source);
 }
+
+bool is_known_store(std::string_view store) { return find_store(store) != nullptr; }
 
 std::optional<std::string> fallback_store_link(std::string_view store, const LinkParts& parts) {
   const Store* s = find_store(store);

@@ -25,6 +25,8 @@ std::optional<std::string> store_link(std::string_view store, const LinkParts& p
 // The fallback link, or nullopt when there is no store id or the store has
 // none (an unknown store has none either).
 std::optional<std::string> fallback_store_link(std::string_view store, const LinkParts& parts);
+// Whether links into the store can be made.
+bool is_known_store(std::string_view store);
 
 }  // namespace qz::assets::detail
 

@@ -72,7 +72,7 @@ std::string text(const Value& term, const Value& count, const Value& style) {
 
 std::string app_guide_file() {
   AppProfile profile = app_profile();
-  if (!profile.app_code) throw Error("app-guide-file: QZ_APP is not set");
+  if (!profile.app_code) throw Error(ErrorCode::kBadState, "app-guide-file: QZ_APP is not set");
   std::string out = "guide-" + *profile.app_code;
   if (profile.edition_code) out += "-" + *profile.edition_code;
   return out + text(".html");

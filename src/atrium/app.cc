@@ -37,7 +37,7 @@ std::optional<std::string_view> unlimited_key() {
 }
 
 void require_tabs() {
-  if (profile().app == AppKind::unknown) throw Error("expected table result: absent");
+  if (profile().app == AppKind::unknown) throw Error(ErrorCode::kBadState, "expected table result: absent");
 }
 
 // The setting "zen" is present (as screen::zen reads it).

@@ -48,7 +48,7 @@ struct Change {
 void require_current_section(const Model& m, int64_t tab, const PushedLayer& layer) {
   const Value* key = detail::section_key(m, tab, layer.section_offset);
   if (key == nullptr || *key != layer.section_key) {
-    throw Error("pushed section changed: " + layer.section_key.to_display() + " is no longer at offset " +
+    throw Error(ErrorCode::kBadState, "pushed section changed: " + layer.section_key.to_display() + " is no longer at offset " +
                 std::to_string(layer.section_offset) + ", read the lists again");
   }
 }
@@ -77,9 +77,9 @@ void bulk_action(Model& m, const Value& tab) {
   const int64_t t = assert_valid_tab(tab);
   PushedLayer& layer = detail::selecting_layer(m, t);
   const std::optional<detail::Action> action = detail::action_for(t, layer.section_key);
-  if (!action) throw Error("unknown action for section");
+  if (!action) throw Error(ErrorCode::kBadState, "unknown action for section");
   require_current_section(m, t, layer);
-  if (layer.selected_ids.empty()) throw Error("no items selected");
+  if (layer.selected_ids.empty()) throw Error(ErrorCode::kBadState, "no items selected");
 
   std::vector<int64_t> ids;
   for (int64_t id : detail::section_ids(m, t, layer.section_offset)) {

@@ -142,7 +142,7 @@ list_index::WhichList puzzles_list(const Model& m) {
     std::optional<std::string> lang = language(m);
     return {p == "by-publisher" ? Query::quib_by_publisher : Query::quib_by_difficulty, Value(lang ? *lang : "%")};
   }
-  if (!is_dorv()) throw Error("invalid app: " + detail::profile().app_code.value_or(""));
+  if (!is_dorv()) throw Error(ErrorCode::kBadState, "invalid app: " + detail::profile().app_code.value_or(""));
   std::optional<std::string_view> key = unlimited_key();
   return {p == "unlimited" ? Query::dorv_unlimited : Query::dorv_library, key ? Value(*key) : Value()};
 }
@@ -154,7 +154,7 @@ ReadPoint read_point(const Model& m) {
 
 std::shared_ptr<const Lists> refresh(const Model& m, std::optional<int64_t> only, bool force) {
   const int64_t tabs = count_tabs(m);
-  if (!is_quib() && !is_dorv()) throw Error("invalid app: " + detail::profile().app_code.value_or(""));
+  if (!is_quib() && !is_dorv()) throw Error(ErrorCode::kBadState, "invalid app: " + detail::profile().app_code.value_or(""));
   const list_index::WhichList which = puzzles_list(m);
   follow_library_files(m);
   auto next = std::make_shared<Lists>(m.lists ? *m.lists : Lists{});

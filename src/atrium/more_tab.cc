@@ -22,7 +22,7 @@ constexpr std::string_view kLanguageKey = "language";
 constexpr std::string_view kLanguageTerms[] = {"English Puzzles", "Spanish Puzzles"};
 
 void require_languages() {
-  if (!detail::is_quib()) throw Error("languages not supported");
+  if (!detail::is_quib()) throw Error(ErrorCode::kBadState, "languages not supported");
 }
 
 Value palette(std::string_view name) { return Value(assets::color(name)); }

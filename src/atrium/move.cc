@@ -44,7 +44,7 @@ PuzzleSpot spot_of(const Model& m, const PuzzleLocation& at, const char* when) {
   const int64_t length = detail::section_size(m, at.tab, at.section_offset);
   // An assertion, unreachable: a cached puzzle section is never empty, and
   // the location was just found in it.
-  if (length <= 0) throw Error(std::string("internal inconsistency: empty section ") + when + " move");
+  if (length <= 0) throw Error(ErrorCode::kInternal, std::string("internal inconsistency: empty section ") + when + " move");
   PuzzleSpot spot;
   spot.tab = at.tab;
   spot.section_offset = at.section_offset;
@@ -124,7 +124,7 @@ std::optional<PuzzleLocation> puzzle_location(const Model& m, int64_t puzzle_id)
 
 void move_puzzle(Model& m, int64_t puzzle_id, const std::function<void()>& step, bool reload_badges) {
   const std::optional<PuzzleLocation> old_at = puzzle_location(m, puzzle_id);
-  if (!old_at) throw Error("puzzle not found: " + std::to_string(puzzle_id));
+  if (!old_at) throw Error(ErrorCode::kNotFound, "puzzle not found: " + std::to_string(puzzle_id));
   MoveInput in;
   in.platform = detail::profile().platform;
   in.old_spot = spot_of(m, *old_at, "before");

@@ -52,7 +52,7 @@ struct TabAnswer {
 bool animates(const MoveInput& in, int64_t tab) {
   if (in.platform == Platform::android) return true;
   if (tab < 0 || static_cast<size_t>(tab) >= in.tabs.size()) {
-    throw Error("move updates: no view of tab " + std::to_string(tab));
+    throw Error(ErrorCode::kInternal, "move updates: no view of tab " + std::to_string(tab));
   }
   const TabView& view = in.tabs[static_cast<size_t>(tab)];
   return view.selected && !view.had_pushed_layer;

@@ -67,7 +67,7 @@ void set_perspective(Model& m, std::string_view p) {
 
 void toggle_perspective(Model& m) {
   std::optional<int64_t> first = first_section_index(m, kPuzzlesTab, "perspectives");
-  if (!first) throw Error("no perspective switch in this edition");
+  if (!first) throw Error(ErrorCode::kBadState, "no perspective switch in this edition");
   // On Apple a list off screen (another tab shown, or a pushed layer over
   // it) may not have laid out since it last changed, and a batch on it can
   // throw: it is recreated instead, as a move does. The batch is not

@@ -36,7 +36,7 @@ PuzzleList group(db::Rows rows) {
 }  // namespace
 
 PuzzleList fetch_puzzles(const Model& m, int64_t tab) {
-  if (!detail::is_quib() && !detail::is_dorv()) throw Error("invalid app: " + detail::profile().app_code.value_or(""));
+  if (!detail::is_quib() && !detail::is_dorv()) throw Error(ErrorCode::kBadState, "invalid app: " + detail::profile().app_code.value_or(""));
   std::string name = tab_to_string(tab);
   if (name == "puzzles") {
     const list_index::WhichList which = detail::puzzles_list(m);

@@ -172,7 +172,7 @@ Value puzzle_item(const Model& m, int64_t tab, int64_t offset, int64_t index) {
   if (key == nullptr || index < 0 || index >= section_size(m, tab, offset)) throw Error("invalid index");
   int64_t id = section_id(m, tab, offset, index);
   std::optional<db::Row> row = db_sql::puzzle_item(m.db_sql, is_quib() ? "quib" : "dorv", id);
-  if (!row) throw Error("puzzle not in catalog: " + std::to_string(id));
+  if (!row) throw Error(ErrorCode::kNotFound, "puzzle not in catalog: " + std::to_string(id));
 
   bool more = tab == kMoreTab;
   bool selecting = is_selecting(m, tab);

@@ -37,13 +37,13 @@ namespace detail {
 
 PushedLayer& pushed_layer(Model& m, int64_t tab) {
   auto pushed = m.pushed_layers.find(tab);
-  if (pushed == m.pushed_layers.end()) throw Error("no pushed layer");
+  if (pushed == m.pushed_layers.end()) throw Error(ErrorCode::kBadState, "no pushed layer");
   return pushed->second;
 }
 
 PushedLayer& selecting_layer(Model& m, int64_t tab) {
   PushedLayer& layer = pushed_layer(m, tab);
-  if (!layer.selecting) throw Error("not selecting");
+  if (!layer.selecting) throw Error(ErrorCode::kBadState, "not selecting");
   return layer;
 }
 
@@ -52,7 +52,7 @@ PushedLayer& selecting_layer(Model& m, int64_t tab) {
 void begin_selecting(Model& m, const Value& tab) {
   const int64_t t = assert_valid_tab(tab);
   PushedLayer& layer = detail::pushed_layer(m, t);
-  if (layer.selecting) throw Error("already selecting");
+  if (layer.selecting) throw Error(ErrorCode::kBadState, "already selecting");
   set_selecting(m, t, layer, true);
 }
 

@@ -294,7 +294,8 @@ class WindowList : public TabList {
       std::shared_ptr<db::Database> db = source_.db.lock();
       std::optional<list_index::Stamp> now = db ? list_index::catalog_stamp(*db) : std::nullopt;
       if (!now || !(*now == source_.stamp))
-        throw Error("the library's list index is damaged and its catalog has changed: show the library again");
+        throw Error(ErrorCode::kStorage,
+                    "the library's list index is damaged and its catalog has changed: show the library again");
       index_ = list_index::rebuild(db_sql::DbSql{db}, which, source_.stamp);
       return f(*index_);
     }

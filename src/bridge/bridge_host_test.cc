@@ -28,7 +28,7 @@ TEST(BridgeHostOps, QuibProgressAndRecord) {
        R"({"id":3,"ok":null})"},
       {R"({"id":4,"call":"scaffold.started-puzzle?","args":[{"handle":1},5]})", R"({"id":4,"ok":true})"},
       {R"({"id":5,"call":"scaffold.update-puzzle","args":[{"handle":1},5,"details","[1]","award",0]})",
-       R"({"id":5,"error":"CHECK constraint failed: (details IS NULL) <> (award IS NULL) [SQLite 275]"})"},
+       R"({"id":5,"error":"CHECK constraint failed: (details IS NULL) <> (award IS NULL) [SQLite 275]","code":"storage","sqlite":275,"detail":"A puzzle holds saved details or an award, never both and never neither: store the award and clear the details (\"details\", null) in the same update-puzzle call, and give details without an award while it is unsolved."})"},
       {R"({"id":6,"call":"scaffold.update-puzzle","args":[{"handle":1},5,"award",1,"last-modified-at",5100,"details"]})",
        R"({"id":6,"ok":null})"},
       {R"({"id":7,"call":"scaffold.solved-puzzle?","args":[{"handle":1},5]})", R"({"id":7,"ok":true})"},
@@ -45,11 +45,11 @@ TEST(BridgeHostOps, QuibProgressAndRecord) {
        R"("solution":{"1":["H","I"],"3":["T"]},"uses-text-in-round-brackets":false,)"
        R"("last-modified-at":5100,"time-taken":12.5,"hints-taken":0,"award":1,"hidden":false}})"},
       {R"({"id":15,"call":"db-sql.scaffold-quib-puzzle","args":[{"handle":2},6]})",
-       R"({"id":15,"error":"puzzle not in catalog: 6"})"},
+       R"({"id":15,"error":"puzzle not in catalog: 6","code":"not-found","argument":"puzzle-id","value":6})"},
       {R"({"id":16,"call":"db-sql.scaffold-quib-id-for-volume-with-puzzle","args":[{"handle":2},5]})",
        R"({"id":16,"ok":1})"},
       {R"({"id":17,"call":"scaffold.update-puzzle","args":[{"handle":1}]})",
-       R"({"id":17,"error":"scaffold.update-puzzle: missing argument puzzle-id"})"},
+       R"({"id":17,"error":"scaffold.update-puzzle: missing argument puzzle-id","code":"bad-argument","argument":"puzzle-id"})"},
       {R"({"id":18,"call":"scaffold.delete-puzzle-state","args":[{"handle":1},5]})", R"({"id":18,"ok":null})"},
       {R"({"id":19,"call":"scaffold.puzzle-state-exists?","args":[{"handle":1},5]})", R"({"id":19,"ok":false})"},
   });
@@ -74,14 +74,14 @@ TEST(BridgeHostOps, DorvRecordAndSharedOperations) {
        R"("solution-coordinates":["A1B1","C4B4"],"answer":"Ann.","last-modified-at":5000,"time-taken":0.0,)"
        R"("hints-taken":2,"details":"[4]","hidden":false}})"},
       {R"({"id":4,"call":"scaffold-dorv.puzzle","args":[{"handle":1},6]})",
-       R"({"id":4,"error":"puzzle has no details: 6"})"},
+       R"({"id":4,"error":"puzzle has no details: 6","code":"not-found","argument":"puzzle-id","value":6})"},
       {R"({"id":5,"call":"scaffold-dorv.puzzle","args":[{"handle":1},7]})",
-       R"({"id":5,"error":"puzzle not in catalog: 7"})"},
+       R"({"id":5,"error":"puzzle not in catalog: 7","code":"not-found","argument":"puzzle-id","value":7})"},
       {R"({"id":6,"call":"scaffold-dorv.has-smart-hints?"})", R"({"id":6,"ok":true})"},
       {R"({"id":7,"call":"scaffold-dorv.started-puzzle?","args":[{"handle":1},5]})", R"({"id":7,"ok":true})"},
       {R"({"id":8,"call":"db-sql.new","args":[{"handle":1}]})", R"({"id":8,"ok":{"handle":2}})"},
       {R"({"id":9,"call":"db-sql.scaffold-dorv-puzzle","args":[{"handle":2},6]})",
-       R"({"id":9,"error":"puzzle has no details: 6"})"},
+       R"({"id":9,"error":"puzzle has no details: 6","code":"not-found","argument":"puzzle-id","value":6})"},
       {R"({"id":10,"call":"scaffold-dorv.delete-all-puzzle-states","args":[{"handle":1}]})",
        R"({"id":10,"ok":null})"},
       {R"({"id":11,"call":"scaffold-dorv.ids-and-last-modified-for-puzzle-states","args":[{"handle":1}]})",
@@ -114,7 +114,7 @@ TEST(BridgeHostOps, QueryLayerProgressOperations) {
        R"({"id":10,"ok":null})"},
       {R"({"id":11,"call":"db-sql.scaffold-solved-puzzle?","args":[{"handle":2},5]})", R"({"id":11,"ok":true})"},
       {R"({"id":12,"call":"db-sql.scaffold-update-puzzle","args":[{"handle":2},5,"hints-taken",1.0]})",
-       R"({"id":12,"error":"update-puzzle: hints-taken must be integer, got floating point"})"},
+       R"({"id":12,"error":"update-puzzle: hints-taken must be integer, got floating point","code":"bad-argument","argument":"pairs","value":["hints-taken",1.0]})"},
       {R"({"id":13,"call":"db-sql.scaffold-delete-puzzle-state","args":[{"handle":2},6]})", R"({"id":13,"ok":null})"},
       {R"({"id":14,"call":"db-sql.scaffold-puzzle-state-ids-and-last-modified","args":[{"handle":2}]})",
        R"({"id":14,"ok":[[5,5000]]})"},
@@ -123,7 +123,7 @@ TEST(BridgeHostOps, QueryLayerProgressOperations) {
       {R"({"id":16,"call":"db-sql.scaffold-puzzle-state-exists?","args":[{"handle":2},5]})",
        R"({"id":16,"ok":false})"},
       {R"({"id":17,"call":"db-sql.scaffold-update-puzzle","args":[{"handle":1},5]})",
-       R"({"id":17,"error":"db-sql.scaffold-update-puzzle: argument db-sql: handle 1 is a database, not the kind this operation takes"})"},
+       R"({"id":17,"error":"db-sql.scaffold-update-puzzle: argument db-sql: handle 1 is a database, not the kind this operation takes","code":"bad-argument","argument":"db-sql","value":{"handle":1}})"},
   });
 }
 

@@ -76,7 +76,7 @@ List parse_labels(const DbSql& q, const Value& json, int64_t puzzle_id) {
   List out;
   for (Label& label : found) {
     if (label.title.is_absent())
-      throw Error("labels of puzzle " + std::to_string(puzzle_id) + ": label " + std::to_string(label.element) +
+      throw Error(ErrorCode::kStorage, "labels of puzzle " + std::to_string(puzzle_id) + ": label " + std::to_string(label.element) +
                   " has no title");
     out.push_back(Record{{"title", label.title}, {"subtitles", std::move(label.subtitles)}});
   }

@@ -18,6 +18,7 @@
 #include "qz/db_sql_states.h"
 #include "qz/error.h"
 #include "qz/scaffold.h"
+#include "storage/state_rules.h"
 
 namespace qz::db_sql {
 namespace {
@@ -89,16 +90,19 @@ void scaffold_update_puzzle(const DbSql& q, int64_t puzzle_id, std::span<const V
   Given given = read_pairs(pairs);
   bool all_given = true;
   for (const auto& g : given) all_given = all_given && g.has_value();
-  db::write_transaction(*q.db, [&] {
-    db::Row values = all_given ? db::Row(6) : stored_or_default_progress(q, puzzle_id);
-    for (size_t k = 0; k < given.size(); ++k)
-      if (given[k]) values[k] = *given[k];
-    Value hidden(values[5].truthy() ? 1 : 0);
-    db::step(*q.db,
-             "INSERT OR REPLACE INTO main.puzzle_states "
-             "(puzzle_id, last_modified_at, time_taken, hints_taken, details, award, is_hidden) "
-             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-             {puzzle_id, values[0], values[1], values[2], values[3], values[4], hidden});
+  // A write that breaks a rule of the table says what to do instead.
+  detail::explaining_state_rules([&] {
+    db::write_transaction(*q.db, [&] {
+      db::Row values = all_given ? db::Row(6) : stored_or_default_progress(q, puzzle_id);
+      for (size_t k = 0; k < given.size(); ++k)
+        if (given[k]) values[k] = *given[k];
+      Value hidden(values[5].truthy() ? 1 : 0);
+      db::step(*q.db,
+               "INSERT OR REPLACE INTO main.puzzle_states "
+               "(puzzle_id, last_modified_at, time_taken, hints_taken, details, award, is_hidden) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+               {puzzle_id, values[0], values[1], values[2], values[3], values[4], hidden});
+    });
   });
 }
 

@@ -29,7 +29,7 @@ List json_array_values(const db_sql::DbSql& q, const Value& json, std::string_vi
   db::Rows rows = db::steps(*q.db, "SELECT key, value FROM json_each(?1)", {json});
   while (auto row = rows.next()) {
     if (!(*row)[0].is_int())
-      throw Error(std::string(what) + " of puzzle " + std::to_string(puzzle_id) + " is not a JSON array");
+      throw Error(ErrorCode::kStorage, std::string(what) + " of puzzle " + std::to_string(puzzle_id) + " is not a JSON array");
     values.push_back(std::move((*row)[1]));
   }
   return values;
@@ -37,8 +37,8 @@ List json_array_values(const db_sql::DbSql& q, const Value& json, std::string_vi
 
 void throw_missing_puzzle(const db_sql::DbSql& q, int64_t puzzle_id) {
   if (!db_sql::scaffold_puzzle_exists(q, puzzle_id))
-    throw Error("puzzle not in catalog: " + std::to_string(puzzle_id));
-  throw Error("puzzle has no details: " + std::to_string(puzzle_id));
+    throw Error(ErrorCode::kNotFound, "puzzle not in catalog: " + std::to_string(puzzle_id));
+  throw Error(ErrorCode::kNotFound, "puzzle has no details: " + std::to_string(puzzle_id));
 }
 
 bool is_one(const Value& value) { return value.is_number() && value.as_real() == 1.0; }

@@ -40,7 +40,7 @@ Record solution_map(const DbSql& q, const Value& json, int64_t puzzle_id) {
   while (auto row = rows.next()) {
     const db::Row& r = *row;
     if (!r[0].is_int() || r[1] != Value("array"))
-      throw Error("solution of puzzle " + std::to_string(puzzle_id) + " is not a JSON array of arrays");
+      throw Error(ErrorCode::kStorage, "solution of puzzle " + std::to_string(puzzle_id) + " is not a JSON array of arrays");
     std::string answer = std::to_string(r[0].as_int() + 1);
     Value* list = answers.find(answer);
     if (list == nullptr) {

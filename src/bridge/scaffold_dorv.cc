@@ -19,7 +19,7 @@ std::vector<int64_t> cell_indices(const List& solution, int64_t puzzle_id) {
   std::vector<int64_t> cells;
   for (const Value& v : solution) {
     if (!v.is_int())
-      throw Error("solution of puzzle " + std::to_string(puzzle_id) + " is not a list of cell indices");
+      throw Error(ErrorCode::kStorage, "solution of puzzle " + std::to_string(puzzle_id) + " is not a list of cell indices");
     cells.push_back(v.as_int());
   }
   return cells;
@@ -32,7 +32,7 @@ Record puzzle(const DatabasePtr& db, int64_t puzzle_id) {
   if (Value* artwork = record.find("artwork"); artwork != nullptr && artwork->is_text())
     *artwork = Value(assets::artwork(artwork->as_text()));
   const List& labels = record.find("labels")->as_list();
-  if (labels.empty()) throw Error("puzzle has no labels: " + std::to_string(puzzle_id));
+  if (labels.empty()) throw Error(ErrorCode::kStorage, "puzzle has no labels: " + std::to_string(puzzle_id));
   auto titles = static_cast<int64_t>(labels.size());
   auto subtitles = static_cast<int64_t>(labels.front().as_record().find("subtitles")->as_list().size());
   List coordinates;

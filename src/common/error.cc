@@ -36,4 +36,13 @@ Error&& Error::recoded(ErrorCode code) && {
   return std::move(*this);
 }
 
+Error&& Error::reworded(std::string message) && {
+  // what() is the base's, fixed at construction: a new error carries the
+  // new text and this one's code and fields.
+  Error out(state_->code, message);
+  out.state_->fields = state_->fields;
+  *this = std::move(out);
+  return std::move(*this);
+}
+
 }  // namespace qz

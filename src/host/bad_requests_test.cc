@@ -28,9 +28,9 @@ std::string nested(const std::string& open, const std::string& inner, const std:
   return out;
 }
 
-const std::string kTooDeep = R"({"id":null,"error":"request nests deeper than 128 levels"})";
-const std::string kNotJson = R"({"id":null,"error":"request is not valid JSON"})";
-const std::string kNotObject = R"({"id":null,"error":"request is not a JSON object"})";
+const std::string kTooDeep = R"({"id":null,"error":"request nests deeper than 128 levels","code":"bad-request"})";
+const std::string kNotJson = R"({"id":null,"error":"request is not valid JSON","code":"bad-request"})";
+const std::string kNotObject = R"({"id":null,"error":"request is not a JSON object","code":"bad-request"})";
 const std::string kServed = R"({"id":"next","ok":{"handle":1}})";
 
 struct Case {
@@ -51,41 +51,41 @@ std::vector<Case> cases() {
       {R"({"id":)" + nested("[", "", "]", 128) + R"(,"call":"db-path.new"})", kTooDeep},
       {R"({"id":)" + nested("[", "", "]", 20000) + R"(,"call":"db-path.new"})", kTooDeep},
       {R"({"id":)" + nested("[", "7", "]", 127) + R"(,"call":"db-path.nothing"})",  // at the limit
-       R"({"id":)" + nested("[", "7", "]", 127) + R"(,"error":"unknown operation: db-path.nothing"})"},
+       R"({"id":)" + nested("[", "7", "]", 127) + R"(,"error":"unknown operation: db-path.nothing","code":"unknown-operation"})"},
       {"[\"[[[[\",\"{{{{\"]", kNotObject},  // brackets inside strings do not count
-      {R"({"call":"x","args":[")" + string(200, '[') + R"("]})", R"({"id":null,"error":"unknown operation: x"})"},
+      {R"({"call":"x","args":[")" + string(200, '[') + R"("]})", R"({"id":null,"error":"unknown operation: x","code":"unknown-operation"})"},
       // Huge numbers.
       {R"({"call":"db.new","args":[1e400]})", kNotJson},
       {R"({"call":"db.new","args":[18446744073709551615]})",
-       R"({"id":null,"error":"integer out of range: 18446744073709551615"})"},
+       R"({"id":null,"error":"integer out of range: 18446744073709551615","code":"bad-request"})"},
       {R"({"call":"db.new","args":[99999999999999999999]})",
-       R"({"id":null,"error":"db.new: argument path must be text, got floating point"})"},
+       R"({"id":null,"error":"db.new: argument path must be text, got floating point","code":"bad-argument","argument":"path","value":1e+20})"},
       {R"({"call":"dorv-board-hints.suggest-move","args":[9223372036854775807,9223372036854775807,""]})",
-       R"({"id":null,"error":"unsupported groups-per-side: 9223372036854775806"})"},
+       R"({"id":null,"error":"unsupported groups-per-side: 9223372036854775806","code":"bad-argument","argument":"title count","value":9223372036854775807})"},
       {R"({"call":"dorv-board-hints.suggest-move","args":[-9223372036854775808,-9223372036854775808,""]})",
-       R"({"id":null,"error":"invalid title count: -9223372036854775808"})"},
+       R"({"id":null,"error":"invalid title count: -9223372036854775808","code":"bad-argument","argument":"title count","value":-9223372036854775808})"},
       // NUL bytes and invalid UTF-8.
-      {R"({"call":"db-path.new\u0000x"})", R"({"id":null,"error":"unknown operation: db-path.new\u0000x"})"},
+      {R"({"call":"db-path.new\u0000x"})", R"({"id":null,"error":"unknown operation: db-path.new\u0000x","code":"unknown-operation"})"},
       {string(R"({"call":"db-path.new"})") + '\0' + "garbage", kNotJson},
       {string(R"({"call":"db-path.new"})") + '\0', kNotJson},
       {string(R"({"call":"db-path.new","args":[")") + '\0' + "\"]}", kNotJson},
       {"{\"call\":\"db.new\",\"args\":[\"\xc3\x28\"]}", kNotJson},
       {R"({"call":"db.new","args":["\ud800"]})", kNotJson},
       // Wrong kinds.
-      {R"({"call":3})", R"({"id":null,"error":"request has no call"})"},
-      {R"({"call":"db.new","args":{"path":"x"}})", R"({"id":null,"error":"db.new: args is not a list"})"},
-      {R"({"call":"db.new","args":[["x"]]})", R"({"id":null,"error":"db.new: argument path must be text, got list"})"},
+      {R"({"call":3})", R"({"id":null,"error":"request has no call","code":"bad-request"})"},
+      {R"({"call":"db.new","args":{"path":"x"}})", R"({"id":null,"error":"db.new: args is not a list","code":"bad-request"})"},
+      {R"({"call":"db.new","args":[["x"]]})", R"({"id":null,"error":"db.new: argument path must be text, got list","code":"bad-argument","argument":"path","value":["x"]})"},
       {R"({"call":"scaffold.puzzle-exists?","args":["db",1]})",
-       R"({"id":null,"error":"scaffold.puzzle-exists?: argument db* is not a handle: db"})"},
+       R"({"id":null,"error":"scaffold.puzzle-exists?: argument db* is not a handle: db","code":"bad-argument","argument":"db*","value":"db"})"},
       // Stale, negative, huge and malformed handles.
       {R"({"call":"db.step","args":[{"handle":1},"SELECT 1"]})",
-       R"({"id":null,"error":"db.step: argument db: handle 1 is not open"})"},
+       R"({"id":null,"error":"db.step: argument db: handle 1 is not open","code":"not-open","argument":"db","value":{"handle":1}})"},
       {R"({"call":"db.step","args":[{"handle":-1},"SELECT 1"]})",
-       R"({"id":null,"error":"db.step: argument db: handle -1 is not open"})"},
+       R"({"id":null,"error":"db.step: argument db: handle -1 is not open","code":"not-open","argument":"db","value":{"handle":-1}})"},
       {R"({"call":"db.step","args":[{"handle":9223372036854775807},"SELECT 1"]})",
-       R"({"id":null,"error":"db.step: argument db: handle 9223372036854775807 is not open"})"},
+       R"({"id":null,"error":"db.step: argument db: handle 9223372036854775807 is not open","code":"not-open","argument":"db","value":{"handle":9223372036854775807}})"},
       {R"({"call":"db.step","args":[{"handle":1.0},"SELECT 1"]})",
-       R"({"id":null,"error":"db.step: argument db is not a handle: {handle: 1.0}"})"},
+       R"({"id":null,"error":"db.step: argument db is not a handle: {handle: 1.0}","code":"bad-argument","argument":"db","value":{"handle":1.0}})"},
       // Not an object, and nothing at all.
       {R"("db.new")", kNotObject},
       {"null", kNotObject},

@@ -56,6 +56,29 @@
 // module's "### `MODULE`" heading as `name(arguments)`; guide_test.cc fails
 // for an operation registered but not documented, and the other way round.
 //
+// WHAT THE SCHEMA SAYS
+//
+// `qz schema` (host/schema.h) describes every operation from its
+// registration. A bound operation's arguments and result come from its
+// signature: each reader says its argument's type (ArgSpec, below), each
+// result type its own (result_type in bind_detail). The line goes on with
+// what the signature cannot say:
+//
+//   r.bind("atrium.section", given<&section>, "model", "tab", "layer", "index", "key")
+//       .doc("a section of a tab's layer; with keys, the value they select")
+//       .returns("section");               // the Value it answers is a section record
+//   r.bind("congrats.new", make, "db", "puzzle-id", "marker").doc("...").arg("marker", "text");
+//   r.add("db.dump", [](Args& a) -> Value { ... })
+//       .doc("...").takes({{"db", "handle:database"}, {"table-name", "text"}, {"db-name", "text", ArgFlag::optional}})
+//       .returns("text?");                 // an adapter says both
+//
+// and, where they apply, callback() (a "callback" effect may name it),
+// queues({...}) (the effect kinds it queues) and blames(prefix, argument)
+// (the argument at fault in the function's own errors). Types are written in
+// host/schema_type.h's notation. Give every operation a doc; the schema test
+// fails for one without, and for docs/protocol.json not written afresh
+// (scripts/schema).
+//
 // Arguments, by parameter type (const and & are ignored):
 //   int64_t                    integer            "must be integer, got KIND"
 //   double                     number (an integer too)
@@ -113,9 +136,11 @@
 // while its handle is open and while anything else holds it.
 //
 // Other argument types and forms are taught to the binder by specialising
-// ArgReader<T> (see the primary template below for its members), other
-// result types by specialising ResultWriter<T> with
-// `static Value write(const T&)`, in the ops file that needs them.
+// ArgReader<T> (see the primary template below for its members, spec() for
+// the schema among them), other result types by specialising
+// ResultWriter<T> with `static Value write(const T&)` (and
+// `static Type type()`), or RecordName<T> for a type with to_record(), in
+// the ops file that needs them.
 
 #ifndef QZ_HOST_BINDER_H_
 #define QZ_HOST_BINDER_H_
@@ -173,6 +198,16 @@ struct Ignored {};
 template <typename T>
 concept HandleType = requires { HandleKind<T>::name; };
 
+// What the schema says of the argument a reader reads: its type, and
+// whether it may be left out or stands for every argument from its place
+// on.
+struct ArgSpec {
+  ArgSpec(std::string_view notation, ArgFlag f = ArgFlag::required) : type(parse_type(notation)), flag(f) {}
+  ArgSpec(Type t, ArgFlag f = ArgFlag::required) : type(std::move(t)), flag(f) {}
+  Type type;
+  ArgFlag flag;
+};
+
 // How one parameter type is read from the arguments. read() returns what is
 // kept for the call (Stored); pass() hands it to the function.
 //
@@ -184,12 +219,17 @@ concept HandleType = requires { HandleKind<T>::name; };
 //   static auto parts(const Stored&);    // read_as: the std::tuple of the
 //                                        // function's parameters that the form
 //                                        // gives (default: pass() alone)
+//   static ArgSpec spec();               // the schema's type of the argument
+//                                        // (default: any); a reader of N
+//                                        // arguments has
+//                                        // static std::array<ArgSpec, N> specs()
 template <typename T>
 struct ArgReader {
   static_assert(HandleType<T>, "the binder cannot read this parameter type; write an adapter");
   using Stored = std::shared_ptr<T>;
   static Stored read(Args& a, size_t i, std::string_view name) { return a.handle<T>(i, name); }
   static T& pass(const Stored& s) { return *s; }
+  static ArgSpec spec() { return Type::handle(std::string(HandleKind<T>::name)); }
 };
 
 template <typename T>
@@ -198,6 +238,7 @@ struct ArgReader<std::shared_ptr<T>> {
   using Stored = std::shared_ptr<T>;
   static Stored read(Args& a, size_t i, std::string_view name) { return a.handle<T>(i, name); }
   static const Stored& pass(const Stored& s) { return s; }
+  static ArgSpec spec() { return Type::handle(std::string(HandleKind<T>::name)); }
 };
 
 namespace bind_detail {
@@ -221,28 +262,45 @@ struct Ref {
 }  // namespace bind_detail
 
 template <>
-struct ArgReader<int64_t> : bind_detail::Plain<int64_t, &Args::integer> {};
+struct ArgReader<int64_t> : bind_detail::Plain<int64_t, &Args::integer> {
+  static ArgSpec spec() { return {"integer"}; }
+};
 template <>
-struct ArgReader<double> : bind_detail::Plain<double, &Args::number> {};
+struct ArgReader<double> : bind_detail::Plain<double, &Args::number> {
+  static ArgSpec spec() { return {"real"}; }
+};
 template <>
-struct ArgReader<bool> : bind_detail::Plain<bool, &Args::boolean> {};
+struct ArgReader<bool> : bind_detail::Plain<bool, &Args::boolean> {
+  static ArgSpec spec() { return {"boolean"}; }
+};
 template <>
-struct ArgReader<std::optional<int64_t>> : bind_detail::Plain<std::optional<int64_t>, &Args::optional_integer> {};
+struct ArgReader<std::optional<int64_t>> : bind_detail::Plain<std::optional<int64_t>, &Args::optional_integer> {
+  static ArgSpec spec() { return {"integer", ArgFlag::optional}; }
+};
 template <>
 struct ArgReader<std::optional<std::string>>
-    : bind_detail::Plain<std::optional<std::string>, &Args::optional_text> {};
+    : bind_detail::Plain<std::optional<std::string>, &Args::optional_text> {
+  static ArgSpec spec() { return {"text", ArgFlag::optional}; }
+};
 template <>
-struct ArgReader<std::string> : bind_detail::Ref<std::string, &Args::text> {};
+struct ArgReader<std::string> : bind_detail::Ref<std::string, &Args::text> {
+  static ArgSpec spec() { return {"text"}; }
+};
 template <>
-struct ArgReader<List> : bind_detail::Ref<List, &Args::list> {};
+struct ArgReader<List> : bind_detail::Ref<List, &Args::list> {
+  static ArgSpec spec() { return {"list<any>"}; }
+};
 template <>
-struct ArgReader<Record> : bind_detail::Ref<Record, &Args::record> {};
+struct ArgReader<Record> : bind_detail::Ref<Record, &Args::record> {
+  static ArgSpec spec() { return {"record"}; }
+};
 
 template <>
 struct ArgReader<std::string_view> {
   using Stored = std::string_view;
   static Stored read(Args& a, size_t i, std::string_view name) { return a.text(i, name); }
   static Stored pass(Stored s) { return s; }
+  static ArgSpec spec() { return {"text"}; }
 };
 
 template <>
@@ -252,6 +310,7 @@ struct ArgReader<std::optional<std::string_view>> {
   static std::optional<std::string_view> pass(const Stored& s) {
     return s ? std::optional<std::string_view>(*s) : std::nullopt;
   }
+  static ArgSpec spec() { return {"text", ArgFlag::optional}; }
 };
 
 template <>
@@ -260,7 +319,13 @@ struct ArgReader<Given> {
   static Stored read(Args& a, size_t i, std::string_view name) { return std::cref(a.required(i, name)); }
   static Given pass(const Stored& s) { return Given{s.get()}; }
   static std::tuple<const Value&> parts(const Stored& s) { return {s.get()}; }
+  static ArgSpec spec() { return {"any"}; }
 };
+
+namespace bind_detail {
+template <typename R>
+std::vector<ArgSpec> specs_of();
+}  // namespace bind_detail
 
 template <typename T>
 struct ArgReader<Ignored<T>> {
@@ -268,6 +333,7 @@ struct ArgReader<Ignored<T>> {
   static Stored read(Args& a, size_t i, std::string_view name) { return ArgReader<T>::read(a, i, name); }
   static Ignored<T> pass(const Stored&) { return {}; }
   static std::tuple<> parts(const Stored&) { return {}; }
+  static ArgSpec spec() { return bind_detail::specs_of<ArgReader<T>>().at(0); }
 };
 
 template <>
@@ -275,6 +341,7 @@ struct ArgReader<Value> {
   using Stored = std::reference_wrapper<const Value>;
   static Stored read(Args& a, size_t i, std::string_view) { return std::cref(a.at(i)); }
   static const Value& pass(const Stored& s) { return s.get(); }
+  static ArgSpec spec() { return {"any", ArgFlag::optional}; }
 };
 
 // A list argument viewed as a span, read as std::vector<T> is.
@@ -283,6 +350,7 @@ struct ArgReader<std::span<const T>> {
   using Stored = typename ArgReader<std::vector<T>>::Stored;
   static Stored read(Args& a, size_t i, std::string_view name) { return ArgReader<std::vector<T>>::read(a, i, name); }
   static std::span<const T> pass(const Stored& s) { return ArgReader<std::vector<T>>::pass(s); }
+  static ArgSpec spec() { return bind_detail::specs_of<ArgReader<std::vector<T>>>().at(0); }
 };
 
 template <>
@@ -290,12 +358,20 @@ struct ArgReader<std::span<const Value>> {
   using Stored = std::span<const Value>;
   static Stored read(Args& a, size_t i, std::string_view) { return a.rest(i); }
   static Stored pass(Stored s) { return s; }
+  static ArgSpec spec() { return {"any", ArgFlag::rest}; }
 };
 
 // How a result type is answered, for types the binder does not know;
-// undefined for the others.
+// undefined for the others. A writer may also have `static Type type()`,
+// the schema's type of what write() answers (default: any).
 template <typename T>
 struct ResultWriter;
+
+// The name of the record that to_record() makes of a T, for the schema:
+//   template <> struct RecordName<db_path::Locations> { static constexpr std::string_view name = "locations"; };
+// Without one, such a result is a record of no fixed shape.
+template <typename T>
+struct RecordName;
 
 namespace bind_detail {
 
@@ -361,6 +437,49 @@ Answer to_answer(Session& session, T&& result) {
   }
 }
 
+// The schema's type of a result of type T.
+template <typename T>
+Type result_type() {
+  using R = std::remove_cvref_t<T>;
+  if constexpr (std::is_void_v<R>) {
+    return Type::of_kind(Type::Kind::null);
+  } else if constexpr (requires { ResultWriter<R>::type(); }) {
+    return ResultWriter<R>::type();
+  } else if constexpr (requires { &ResultWriter<R>::write; }) {
+    return Type::of_kind(Type::Kind::any);
+  } else if constexpr (std::is_same_v<R, db::Rows>) {
+    return Type::list_of(Type::list_of(Type::of_kind(Type::Kind::any)));
+  } else if constexpr (IsOptional<R>::value) {
+    return result_type<typename R::value_type>().or_null();
+  } else if constexpr (IsSharedPtr<R>::value) {
+    return Type::handle(std::string(HandleKind<typename R::element_type>::name));
+  } else if constexpr (HandleType<R>) {
+    return Type::handle(std::string(HandleKind<R>::name));
+  } else if constexpr (HasToRecord<R>) {
+    if constexpr (requires { RecordName<R>::name; }) {
+      return Type::record(std::string(RecordName<R>::name));
+    } else {
+      return Type::record();
+    }
+  } else if constexpr (std::is_same_v<R, List>) {
+    return Type::list_of(Type::of_kind(Type::Kind::any));
+  } else if constexpr (IsVector<R>::value) {
+    return Type::list_of(result_type<typename R::value_type>());
+  } else if constexpr (std::is_same_v<R, bool>) {
+    return Type::of_kind(Type::Kind::boolean);
+  } else if constexpr (std::is_integral_v<R>) {
+    return Type::of_kind(Type::Kind::integer);
+  } else if constexpr (std::is_floating_point_v<R>) {
+    return Type::of_kind(Type::Kind::real);
+  } else if constexpr (std::is_convertible_v<R, std::string_view>) {
+    return Type::of_kind(Type::Kind::text);
+  } else if constexpr (std::is_same_v<R, Record>) {
+    return Type::record();
+  } else {
+    return Type::of_kind(Type::Kind::any);
+  }
+}
+
 template <typename F>
 struct Signature : Signature<decltype(&F::operator())> {};
 template <typename R, typename... Ps>
@@ -400,6 +519,35 @@ constexpr std::array<size_t, sizeof...(Rs)> positions() {
   (void)next;
   (void)k;
   return at;
+}
+
+// The schema's specs of the arguments that reader R reads.
+template <typename R>
+std::vector<ArgSpec> specs_of() {
+  if constexpr (requires { R::specs(); }) {
+    auto specs = R::specs();
+    return std::vector<ArgSpec>(specs.begin(), specs.end());
+  } else if constexpr (requires { R::spec(); }) {
+    return {R::spec()};
+  } else {
+    return std::vector<ArgSpec>(width<R>(), ArgSpec("any"));
+  }
+}
+
+// The schema's arguments of readers Rs under `names`.
+template <typename... Rs, size_t N>
+std::vector<ArgInfo> argument_infos(const std::array<std::string_view, N>& names) {
+  std::vector<ArgInfo> out;
+  (
+      [&] {
+        for (ArgSpec& spec : specs_of<Rs>()) {
+          std::string name(out.size() < N ? names[out.size()] : std::string_view("?"));
+          out.push_back({std::move(name), std::move(spec.type), spec.flag == ArgFlag::optional,
+                         spec.flag == ArgFlag::rest});
+        }
+      }(),
+      ...);
+  return out;
 }
 
 // What reader R keeps of the arguments from position i on.
@@ -498,28 +646,47 @@ inline constexpr bind_detail::ReadAs<f, Forms...> read_as{};
 template <auto f>
 inline constexpr typename bind_detail::GivenOf<f>::type given{};
 
-// The operation that reads `function`'s parameters by type under `names`.
+namespace bind_detail {
+
+template <typename Params>
+struct ParamInfos;
+template <typename... Ps>
+struct ParamInfos<std::tuple<Ps...>> {
+  template <size_t N>
+  static std::vector<ArgInfo> of(const std::array<std::string_view, N>& names) {
+    return argument_infos<Reader<Ps>...>(names);
+  }
+};
+
+}  // namespace bind_detail
+
+// The operation that reads `function`'s parameters by type under `names`,
+// with the arguments and result that its signature gives.
 template <typename F, typename... Names>
-Operation bound(F function, Names... names) {
+Bound bound(F function, Names... names) {
   using Sig = bind_detail::Signature<std::decay_t<F>>;
   using P = bind_detail::Pointer<typename Sig::Result, typename Sig::Params>;
   static_assert(P::arguments == sizeof...(Names), "give one name per argument");
   std::array<std::string_view, sizeof...(Names)> n{std::string_view(names)...};
-  return [function, n](Args& a) -> Answer {
+  Operation op = [function, n](Args& a) -> Answer {
     return bind_detail::call(function, a, n, std::type_identity<typename P::type>{},
                              std::make_index_sequence<P::arity>{});
   };
+  return {std::move(op), bind_detail::ParamInfos<typename Sig::Params>::of(n),
+          bind_detail::result_type<typename Sig::Result>()};
 }
 
 // The operation that reads f's parameters as Forms... under `names`.
 template <auto f, typename... Forms, typename... Names>
-Operation bound(bind_detail::ReadAs<f, Forms...>, Names... names) {
+Bound bound(bind_detail::ReadAs<f, Forms...>, Names... names) {
   static_assert(bind_detail::arguments<bind_detail::Reader<Forms>...>() == sizeof...(Names),
                 "give one name per argument");
   std::array<std::string_view, sizeof...(Names)> n{std::string_view(names)...};
-  return [n](Args& a) -> Answer {
+  Operation op = [n](Args& a) -> Answer {
     return bind_detail::call_as<f, Forms...>(a, n, std::index_sequence_for<Forms...>{});
   };
+  return {std::move(op), bind_detail::argument_infos<bind_detail::Reader<Forms>...>(n),
+          bind_detail::result_type<typename bind_detail::Signature<decltype(f)>::Result>()};
 }
 
 // What the binder keeps of one argument (or of the arguments from i on, for
@@ -536,8 +703,8 @@ typename ArgReader<T>::Stored read_arg(Args& a, size_t i, Names... names) {
 }
 
 template <typename F, typename... Names>
-void Registry::bind(std::string name, F function, Names... arg_names) {
-  add(std::move(name), bound(function, arg_names...));
+Description& Registry::bind(std::string name, F function, Names... arg_names) {
+  return add(std::move(name), bound(function, arg_names...));
 }
 
 }  // namespace qz::host

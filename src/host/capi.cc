@@ -29,11 +29,11 @@ qz_session* qz_session_new(void) { return new (std::nothrow) qz_session(); }
 
 char* qz_session_call(qz_session* s, const char* request_json) {
   try {
-    if (s == nullptr) return copy_out(R"({"id":null,"error":"no session"})");
-    if (request_json == nullptr) return copy_out(R"({"id":null,"error":"no request"})");
+    if (s == nullptr) return copy_out(R"({"id":null,"error":"no session","code":"internal"})");
+    if (request_json == nullptr) return copy_out(R"({"id":null,"error":"no request","code":"bad-request"})");
     return copy_out(s->session.call(request_json));
   } catch (...) {
-    return copy_out(R"({"id":null,"error":"out of memory"})");
+    return copy_out(R"({"id":null,"error":"out of memory","code":"internal"})");
   }
 }
 

@@ -20,9 +20,9 @@ int main(void) {
   qz_session *s = qz_session_new();
   expect(s, "{\"id\":1,\"call\":\"db.new\",\"args\":[\":memory:\"]}", "{\"id\":1,\"ok\":{\"handle\":1}}");
   expect(s, "{\"call\":\"db.step\",\"args\":[{\"handle\":1},\"SELECT 6*7\"]}", "{\"id\":null,\"ok\":[42]}");
-  expect(s, "garbage", "{\"id\":null,\"error\":\"request is not valid JSON\"}");
-  expect(s, NULL, "{\"id\":null,\"error\":\"no request\"}");
-  expect(NULL, "{}", "{\"id\":null,\"error\":\"no session\"}");
+  expect(s, "garbage", "{\"id\":null,\"error\":\"request is not valid JSON\",\"code\":\"bad-request\"}");
+  expect(s, NULL, "{\"id\":null,\"error\":\"no request\",\"code\":\"bad-request\"}");
+  expect(NULL, "{}", "{\"id\":null,\"error\":\"no session\",\"code\":\"internal\"}");
   qz_session_free(s); /* releases the open database handle */
   qz_session_free(NULL);
   qz_string_free(NULL);

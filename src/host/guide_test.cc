@@ -1,6 +1,7 @@
 // The host guide (docs/host-protocol.md) against the registry: every
 // registered operation is documented, and every operation the guide writes
-// as a call is registered.
+// as a call is registered; and its tables of records, effects and errors
+// are the ones the protocol schema gives (scripts/schema writes them).
 //
 // The guide names an operation in one of two ways: in full anywhere
 // (`db-sql.scaffold-quib-puzzle(db-sql, puzzle-id)`, `scaffold.has-smart-hints?`),
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "host/registry.h"
+#include "host/schema.h"
+#include "host/schema_guide.h"
 
 namespace qz::host {
 namespace {
@@ -105,6 +108,13 @@ TEST(HostGuide, DocumentsNoOperationThatIsNotRegistered) {
                          << " but no module of its section registers it";
     }
   }
+}
+
+TEST(HostGuide, TablesAreTheSchemas) {
+  std::string guide = read_guide();
+  std::string expected = with_guide_tables(guide, guide_tables(protocol_schema()));
+  EXPECT_TRUE(guide == expected)
+      << "the tables of records, effects and errors in docs/host-protocol.md are not the schema's: run scripts/schema";
 }
 
 }  // namespace

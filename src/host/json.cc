@@ -123,7 +123,8 @@ Value from_json(const Json& json) {
     case Json::value_t::number_integer: return Value(json.get<int64_t>());
     case Json::value_t::number_unsigned: {
       uint64_t u = json.get<uint64_t>();
-      if (u > static_cast<uint64_t>(INT64_MAX)) throw Error("integer out of range: " + json.dump());
+      if (u > static_cast<uint64_t>(INT64_MAX))
+        throw Error(ErrorCode::kBadRequest, "integer out of range: " + json.dump());
       return Value(static_cast<int64_t>(u));
     }
     case Json::value_t::number_float: return Value(json.get<double>());
@@ -139,7 +140,7 @@ Value from_json(const Json& json) {
       for (const auto& [key, j] : json.items()) r.set(key, from_json(j));
       return Value(std::move(r));
     }
-    default: throw Error("unsupported JSON value: " + json.dump());
+    default: throw Error(ErrorCode::kInternal, "unsupported JSON value: " + json.dump());
   }
 }
 

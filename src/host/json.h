@@ -38,7 +38,8 @@ void write_json(const Value& value, std::string& out);
 // The compact text of a JSON value; invalid UTF-8 in a text is replaced
 // rather than thrown.
 std::string dump_text(const Json& json);
-// Throws qz::Error for a number that fits no 64-bit integer and is not real.
+// Throws qz::Error (code bad-request) for a number that fits no 64-bit
+// integer and is not real.
 Value from_json(const Json& json);
 
 }  // namespace qz::host

@@ -75,9 +75,9 @@ TEST(Json, RowsThatFailMidwayAnswerTheError) {
   const std::string request =
       R"({"id":3,"call":"db.steps","args":[{"handle":1},)"
       R"j("SELECT CASE WHEN value < 3 THEN value ELSE abs(-9223372036854775807 - 1) END FROM json_each('[1,2,3]')"]})j";
-  EXPECT_EQ(s.call(request), R"({"id":3,"error":"integer overflow [SQLite 1]"})");
+  EXPECT_EQ(s.call(request), R"({"id":3,"error":"integer overflow [SQLite 1]","code":"storage","sqlite":1})");
   // The statement was reset: it runs again from its first row.
-  EXPECT_EQ(s.call(request), R"({"id":3,"error":"integer overflow [SQLite 1]"})");
+  EXPECT_EQ(s.call(request), R"({"id":3,"error":"integer overflow [SQLite 1]","code":"storage","sqlite":1})");
   EXPECT_EQ(s.call_value("db.steps", {s.call_value("db.new", {":memory:"}), "SELECT 1 UNION ALL SELECT 2"}),
             Value(List{List{1}, List{2}}));
 }

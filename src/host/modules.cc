@@ -15,6 +15,7 @@ const Registry& registry() {
     register_screen_ops(r);
     register_atrium_ops(r);
     register_atrium_moves_ops(r);
+    register_atrium_checks(r);
     register_board_ops(r);
     register_assets_ops(r);
     register_manifest_ops(r);

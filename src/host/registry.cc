@@ -2,6 +2,8 @@
 
 #include "host/registry.h"
 
+#include <algorithm>
+
 #include "qz/error.h"
 
 namespace qz::host {
@@ -94,20 +96,111 @@ Value Answer::take_value() {
   return rows;
 }
 
-void Registry::add(std::string name, Operation operation) {
-  auto [it, inserted] = operations_.emplace(std::move(name), std::move(operation));
+Description& Description::doc(std::string_view text) {
+  doc_ = text;
+  return *this;
+}
+
+Description& Description::returns(std::string_view type) {
+  result_ = parse_type(type);
+  return *this;
+}
+
+Description& Description::arg(std::string_view name, std::string_view type) {
+  if (arguments_)
+    for (ArgInfo& a : *arguments_)
+      if (a.name == name) {
+        a.type = parse_type(type);
+        return *this;
+      }
+  throw Error(ErrorCode::kInternal, name_ + " has no argument " + std::string(name));
+}
+
+Description& Description::takes(std::initializer_list<ArgDecl> arguments) {
+  std::vector<ArgInfo> out;
+  for (const ArgDecl& d : arguments)
+    out.push_back({std::string(d.name), parse_type(d.type), d.flag == ArgFlag::optional, d.flag == ArgFlag::rest});
+  arguments_ = std::move(out);
+  return *this;
+}
+
+Description& Description::callback() {
+  callback_ = true;
+  return *this;
+}
+
+Description& Description::queues(std::initializer_list<std::string_view> kinds) {
+  queues_.assign(kinds.begin(), kinds.end());
+  return *this;
+}
+
+bool Description::has_argument(std::string_view name) const {
+  if (arguments_)
+    for (const ArgInfo& a : *arguments_)
+      if (a.name == name) return true;
+  return false;
+}
+
+Description& Description::blames(std::string_view prefix, std::string_view argument) {
+  if (!has_argument(argument)) throw Error(ErrorCode::kInternal, name_ + " has no argument " + std::string(argument));
+  blames_.emplace_back(prefix, argument);
+  return *this;
+}
+
+void Description::blame(Error& e, const List& args) const {
+  if (e.code() != ErrorCode::kBadArgument && e.code() != ErrorCode::kNotFound) return;
+  if (e.fields().has("argument")) return;
+  for (const auto& [prefix, argument] : blames_) {
+    if (e.message().compare(0, prefix.size(), prefix) != 0) continue;
+    for (size_t i = 0; i < arguments_->size(); ++i) {
+      const ArgInfo& a = (*arguments_)[i];
+      if (a.name != argument) continue;
+      // A rest argument stands for every argument from its place on.
+      Value sent = a.rest
+                       ? Value(List(args.begin() + static_cast<std::ptrdiff_t>(std::min(i, args.size())), args.end()))
+                       : (i < args.size() ? args[i] : Value());
+      Args::blame(e, argument, sent);
+      return;
+    }
+  }
+}
+
+Description& Registry::add(std::string name, Operation operation) {
+  auto [it, inserted] = operations_.emplace(std::move(name), Entry{std::move(operation), {}});
   if (!inserted) throw Error(ErrorCode::kInternal, "operation registered twice: " + it->first);
+  it->second.description.name_ = it->first;
+  order_.push_back(it->first);
+  return it->second.description;
+}
+
+Description& Registry::add(std::string name, Bound bound) {
+  Description& d = add(std::move(name), std::move(bound.operation));
+  d.arguments_ = std::move(bound.arguments);
+  d.result_ = std::move(bound.result);
+  return d;
 }
 
 const Operation* Registry::find(std::string_view name) const {
   auto it = operations_.find(name);
-  return it == operations_.end() ? nullptr : &it->second;
+  return it == operations_.end() ? nullptr : &it->second.operation;
+}
+
+const Description* Registry::describe(std::string_view name) const {
+  auto it = operations_.find(name);
+  return it == operations_.end() ? nullptr : &it->second.description;
+}
+
+Description* Registry::describe(std::string_view name) {
+  auto it = operations_.find(name);
+  return it == operations_.end() ? nullptr : &it->second.description;
 }
 
 std::vector<std::string> Registry::names() const {
   std::vector<std::string> out;
-  for (const auto& [name, op] : operations_) out.push_back(name);
+  for (const auto& [name, entry] : operations_) out.push_back(name);
   return out;
 }
+
+void Registry::record(protocol::shape::ShapeRef shape) { records_.push_back(shape); }
 
 }  // namespace qz::host

@@ -1,4 +1,5 @@
-// Registry: the dispatch table of the host boundary.
+// Registry: the dispatch table of the host boundary, and what it tells of
+// each operation.
 //
 // Every operation that hosts can reach is registered here under the system's
 // own name, "MODULE.OPERATION" written exactly ("db-sql.settings-get",
@@ -13,6 +14,21 @@
 // Answer: one Value (absent for "returns nothing", a List for several
 // results), or the rows of an iterator. The accessors' errors have the code
 // bad-argument and name the argument in their fields.
+//
+// Registering answers a Description, on which the registration line goes on
+// to say what `qz schema` tells hosts (host/schema.h): a few words of doc,
+// a narrower type where the binder sees only a Value, whether a "callback"
+// effect may name the operation, which effect kinds it queues, and which
+// argument its own errors blame:
+//
+//   r.bind("atrium.select-tab", given<&select_tab>, "model", "tab")
+//       .doc("makes a tab the selected one").callback()
+//       .queues({"show-tab", "scroll-to-section"});
+//
+// A bound operation's arguments and result come from its signature; an
+// adapter says them with takes() and returns(). Records that the results
+// hold and that no screen model builds are described with record() beside
+// the registrations that answer them.
 
 #ifndef QZ_HOST_REGISTRY_H_
 #define QZ_HOST_REGISTRY_H_
@@ -24,11 +40,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "host/schema_type.h"
 #include "host/session.h"
 #include "qz/db.h"
 #include "qz/error.h"
 #include "qz/value.h"
+#include "screens/protocol_shape.h"
 
 namespace qz::host {
 
@@ -103,21 +122,111 @@ class Answer {
 
 using Operation = std::function<Answer(Args&)>;
 
+// One argument as the schema describes it: `optional` ones may be null or
+// left out, a `rest` one stands for the arguments from its position on.
+struct ArgInfo {
+  std::string name;
+  Type type;
+  bool optional = false;
+  bool rest = false;
+};
+
+enum class ArgFlag { required, optional, rest };
+
+// An argument as an adapter declares it: its name and type notation.
+struct ArgDecl {
+  std::string_view name;
+  std::string_view type;
+  ArgFlag flag = ArgFlag::required;
+};
+
+// An operation made by the binder, with the arguments and the result that
+// its signature gives.
+struct Bound {
+  Operation operation;
+  std::vector<ArgInfo> arguments;
+  Type result;
+
+  operator Operation() const { return operation; }  // NOLINT: a Bound serves where an Operation does
+};
+
+// What the schema says of one operation.
+class Description {
+ public:
+  // A few words on what it does ("the oldest queued effect, or null").
+  Description& doc(std::string_view text);
+  // The result's type, for an adapter, or narrower than the signature's
+  // (a Value that is always a section record: "section").
+  Description& returns(std::string_view type);
+  // A bound argument's type, narrower than its parameter's (a tab taken as
+  // the value sent, but sent as an integer). Raises for a name that is no
+  // argument.
+  Description& arg(std::string_view name, std::string_view type);
+  // An adapter's arguments, in order.
+  Description& takes(std::initializer_list<ArgDecl> arguments);
+  // A "callback" effect may name it.
+  Description& callback();
+  // The effect kinds it may queue on its model's queue.
+  Description& queues(std::initializer_list<std::string_view> kinds);
+  // The argument at fault in the operation's own errors: an error of code
+  // bad-argument or not-found that names no argument and whose text starts
+  // with `prefix` gets `argument`'s name and value (Args::blame). For
+  // checks made inside the C++ function, past the binder's readers.
+  Description& blames(std::string_view prefix, std::string_view argument);
+  // Gives `e` the argument that the table above names for its text; `args`
+  // are the request's arguments.
+  void blame(Error& e, const List& args) const;
+
+  const std::string& doc_text() const { return doc_; }
+  bool has_argument(std::string_view name) const;
+  // Absent for an adapter that has not said them.
+  const std::optional<std::vector<ArgInfo>>& arguments() const { return arguments_; }
+  const std::optional<Type>& result() const { return result_; }
+  bool is_callback() const { return callback_; }
+  const std::vector<std::string>& queued() const { return queues_; }
+
+ private:
+  friend class Registry;
+  std::string name_;
+  std::string doc_;
+  std::optional<std::vector<ArgInfo>> arguments_;
+  std::optional<Type> result_;
+  bool callback_ = false;
+  std::vector<std::string> queues_;
+  std::vector<std::pair<std::string, std::string>> blames_;  // text prefix, argument
+};
+
 class Registry {
  public:
   // Adds an operation; a name registered twice is a programming error.
-  void add(std::string name, Operation operation);
+  Description& add(std::string name, Operation operation);
+  Description& add(std::string name, Bound bound);
   // Adds `function` as operation `name`, its arguments read by its
   // parameter types under `arg_names` (defined in host/binder.h, which
   // tells how).
   template <typename F, typename... Names>
-  void bind(std::string name, F function, Names... arg_names);
+  Description& bind(std::string name, F function, Names... arg_names);
   const Operation* find(std::string_view name) const;
+  const Description* describe(std::string_view name) const;
+  Description* describe(std::string_view name);
   // Every registered name, in order.
   std::vector<std::string> names() const;
+  // Every registered name, in the order of registration.
+  const std::vector<std::string>& registration_order() const { return order_; }
+
+  // Describes a record kind that results hold (the locations record, a
+  // band). The shape has static storage.
+  void record(protocol::shape::ShapeRef shape);
+  const std::vector<protocol::shape::ShapeRef>& records() const { return records_; }
 
  private:
-  std::map<std::string, Operation, std::less<>> operations_;
+  struct Entry {
+    Operation operation;
+    Description description;
+  };
+  std::map<std::string, Entry, std::less<>> operations_;
+  std::vector<std::string> order_;
+  std::vector<protocol::shape::ShapeRef> records_;
 };
 
 // The one registry with every module's operations.
@@ -132,6 +241,9 @@ void register_scaffold_ops(Registry& r);
 void register_screen_ops(Registry& r);
 void register_atrium_ops(Registry& r);
 void register_atrium_moves_ops(Registry& r);
+// The atrium model's own argument checks, blamed on their arguments; after
+// both atrium families.
+void register_atrium_checks(Registry& r);
 void register_board_ops(Registry& r);
 void register_assets_ops(Registry& r);
 void register_manifest_ops(Registry& r);

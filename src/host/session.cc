@@ -14,12 +14,15 @@
 namespace qz::host {
 namespace {
 
-// {"id":ID,"error":MESSAGE}; invalid UTF-8 in the message must not abort
-// the process, so dump_text replaces it.
-std::string error_response(const Json& id, std::string_view message) {
+// {"id":ID,"error":MESSAGE,"code":CODE, ...}: the error's text, its code
+// and its extra fields in the order they were added. Invalid UTF-8 in the
+// message must not abort the process, so dump_text replaces it.
+std::string error_response(const Json& id, std::string_view message, ErrorCode code, const Record& fields = {}) {
   Json out = Json::object();
   out["id"] = id;
   out["error"] = message;
+  out["code"] = error_code_name(code);
+  for (size_t i = 0; i < fields.size(); ++i) out[fields.name_at(i)] = to_json(fields.value_at(i));
   return dump_text(out);
 }
 
@@ -86,7 +89,12 @@ Answer Session::answer(std::string_view operation, const List& args) {
                 module_known ? "unknown operation: " + std::string(operation) : "unknown module: " + module);
   }
   Args a(*this, operation, args);
-  return (*op)(a);
+  try {
+    return (*op)(a);
+  } catch (Error& e) {
+    registry().describe(operation)->blame(e, args);
+    throw;
+  }
 }
 
 std::string Session::call(std::string_view request_json) {
@@ -98,13 +106,13 @@ std::string Session::call(std::string_view request_json) {
     Answer result = answer(request.operation, request.args);
     return ok_response(id, result);
   } catch (const Error& e) {
-    return error_response(id, e.message());
+    return error_response(id, e.message(), e.code(), e.fields());
   } catch (const std::bad_alloc&) {
-    return error_response(id, "out of memory");
+    return error_response(id, "out of memory", ErrorCode::kInternal);
   } catch (const std::exception& e) {
-    return error_response(id, std::string("internal error: ") + e.what());
+    return error_response(id, std::string("internal error: ") + e.what(), ErrorCode::kInternal);
   } catch (...) {
-    return error_response(id, "internal error");
+    return error_response(id, "internal error", ErrorCode::kInternal);
   }
 }
 

@@ -26,19 +26,19 @@ TEST(Session, MalformedRequestsAnswerErrors) {
     const char* request;
     const char* response;
   } cases[] = {
-      {"not json", R"({"id":null,"error":"request is not valid JSON"})"},
-      {R"({"call":"db.new","args":[1e400]})", R"({"id":null,"error":"request is not valid JSON"})"},
-      {"{\"call\":\"db.new\",\"args\":[\"\xff\"]}", R"({"id":null,"error":"request is not valid JSON"})"},
-      {"[1]", R"({"id":null,"error":"request is not a JSON object"})"},
-      {R"({"id":7})", R"({"id":7,"error":"request has no call"})"},
-      {R"({"id":"a","call":"nomodule.x"})", R"({"id":"a","error":"unknown module: nomodule"})"},
-      {R"({"call":"db.nothing"})", R"({"id":null,"error":"unknown operation: db.nothing"})"},
-      {R"({"call":"db.new"})", R"({"id":null,"error":"db.new: missing argument path"})"},
-      {R"({"call":"db.new","args":[3]})", R"({"id":null,"error":"db.new: argument path must be text, got integer"})"},
+      {"not json", R"({"id":null,"error":"request is not valid JSON","code":"bad-request"})"},
+      {R"({"call":"db.new","args":[1e400]})", R"({"id":null,"error":"request is not valid JSON","code":"bad-request"})"},
+      {"{\"call\":\"db.new\",\"args\":[\"\xff\"]}", R"({"id":null,"error":"request is not valid JSON","code":"bad-request"})"},
+      {"[1]", R"({"id":null,"error":"request is not a JSON object","code":"bad-request"})"},
+      {R"({"id":7})", R"({"id":7,"error":"request has no call","code":"bad-request"})"},
+      {R"({"id":"a","call":"nomodule.x"})", R"({"id":"a","error":"unknown module: nomodule","code":"unknown-operation"})"},
+      {R"({"call":"db.nothing"})", R"({"id":null,"error":"unknown operation: db.nothing","code":"unknown-operation"})"},
+      {R"({"call":"db.new"})", R"({"id":null,"error":"db.new: missing argument path","code":"bad-argument","argument":"path"})"},
+      {R"({"call":"db.new","args":[3]})", R"({"id":null,"error":"db.new: argument path must be text, got integer","code":"bad-argument","argument":"path","value":3})"},
       {R"({"call":"db.step","args":[{"handle":99},"SELECT 1"]})",
-       R"({"id":null,"error":"db.step: argument db: handle 99 is not open"})"},
-      {R"({"call":"db.step","args":[5,"SELECT 1"]})", R"({"id":null,"error":"db.step: argument db is not a handle: 5"})"},
-      {R"({"call":"db.new","args":"x"})", R"({"id":null,"error":"db.new: args is not a list"})"},
+       R"({"id":null,"error":"db.step: argument db: handle 99 is not open","code":"not-open","argument":"db","value":{"handle":99}})"},
+      {R"({"call":"db.step","args":[5,"SELECT 1"]})", R"({"id":null,"error":"db.step: argument db is not a handle: 5","code":"bad-argument","argument":"db","value":5})"},
+      {R"({"call":"db.new","args":"x"})", R"({"id":null,"error":"db.new: args is not a list","code":"bad-request"})"},
       {R"({"call":"db-sql.award"})", R"({"id":null,"ok":{"solved":0,"no-hints":1,"expert":2}})"},
   };
   for (const Case& c : cases) {
@@ -154,12 +154,12 @@ TEST(Session, HandlesAreNeverReused) {
   EXPECT_EQ(s.call(R"({"call":"db.new","args":[":memory:"]})"), R"({"id":null,"ok":{"handle":1}})");
   EXPECT_EQ(s.call(R"({"call":"db.free","args":[{"handle":1}]})"), R"({"id":null,"ok":true})");
   EXPECT_EQ(s.call(R"({"call":"db.free","args":[{"handle":1}]})"),
-            R"({"id":null,"error":"db.free: argument db: handle 1 is not open"})");
+            R"({"id":null,"error":"db.free: argument db: handle 1 is not open","code":"not-open","argument":"db","value":{"handle":1}})");
   EXPECT_EQ(s.call(R"({"call":"db.new","args":[":memory:"]})"), R"({"id":null,"ok":{"handle":2}})");
   // A handle of another kind is refused.
   testing::ScopedEnv app("QZ_APP", "quib");
   EXPECT_EQ(s.call(R"({"call":"db-sql.settings-get","args":[{"handle":2},"k"]})"),
-            R"({"id":null,"error":"db-sql.settings-get: argument db-sql: handle 2 is a database, not the kind this operation takes"})");
+            R"({"id":null,"error":"db-sql.settings-get: argument db-sql: handle 2 is a database, not the kind this operation takes","code":"bad-argument","argument":"db-sql","value":{"handle":2}})");
 }
 
 // session.free releases a handle of each kind; every later use of it, and a
@@ -191,15 +191,17 @@ TEST(SessionFree, ReleasesEveryKindOfHandle) {
         {std::string(R"({"call":")") + c.make + R"(","args":[)" + arg + "]}", R"({"ok":)" + handle + "}"},
         {R"({"call":"session.free","args":[)" + handle + "]}", R"({"ok":null})"},
         {std::string(R"({"call":")") + c.use + R"(","args":[)" + handle + R"(,"key"]})",
-         std::string(R"({"error":")") + c.use + ": argument " + c.name + ": handle " + n + R"( is not open"})"},
+         std::string(R"({"error":")") + c.use + ": argument " + c.name + ": handle " + n +
+             R"( is not open","code":"not-open","argument":")" + c.name + R"(","value":)" + handle + "}"},
         {R"({"call":"session.free","args":[)" + handle + "]}",
-         R"({"error":"session.free: argument handle: handle )" + n + R"( is not open"})"},
+         R"({"error":"session.free: argument handle: handle )" + n +
+             R"( is not open","code":"not-open","argument":"handle","value":)" + handle + "}"},
     });
   }
   EXPECT_EQ(s.open_handles(), 1u);  // the first database alone
   testing::expect_host_script(s, {
-      {R"({"call":"session.free"})", R"({"error":"session.free: missing argument handle"})"},
-      {R"({"call":"session.free","args":[3]})", R"({"error":"session.free: argument handle is not a handle: 3"})"},
+      {R"({"call":"session.free"})", R"({"error":"session.free: missing argument handle","code":"bad-argument","argument":"handle"})"},
+      {R"({"call":"session.free","args":[3]})", R"({"error":"session.free: argument handle is not a handle: 3","code":"bad-argument","argument":"handle","value":3})"},
       {R"({"call":"session.free","args":[{"handle":1}]})", R"({"ok":null})"},
   });
   EXPECT_EQ(s.open_handles(), 0u);

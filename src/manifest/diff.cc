@@ -53,7 +53,7 @@ Diff diff(const Manifest& shipped) {
 
 Diff diff_file(const std::string& shipped_path) {
   int fd = ::open(shipped_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw Error("cannot read " + shipped_path + ": " + std::strerror(errno));
+  if (fd < 0) throw Error(ErrorCode::kStorage, "cannot read " + shipped_path + ": " + std::strerror(errno));
   detail::FileEntries shipped(fd, shipped_path);
   return against_stored(shipped);
 }

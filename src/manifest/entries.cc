@@ -91,7 +91,7 @@ void FileEntries::fill() {
   for (;;) {
     ssize_t n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw Error("cannot read " + path_ + ": " + std::strerror(errno));
+    if (n < 0) throw Error(ErrorCode::kStorage, "cannot read " + path_ + ": " + std::strerror(errno));
     if (n == 0) ended_ = true;
     end_ += static_cast<size_t>(n);
     return;

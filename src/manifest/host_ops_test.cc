@@ -52,30 +52,43 @@ TEST_F(HostManifestTest, AnswersEachOperation) {
 
 TEST_F(HostManifestTest, RefusesBadInput) {
   const std::string short_hash = kA.substr(0, 31);
+  // Every refusal is a bad argument that names the argument, with its
+  // value as sent.
   struct Case {
-    std::string request, error;
+    std::string request, error, fields;
   } cases[] = {
-      {R"({"call":"manifest.new","args":[")" + short_hash + R"( a"]})", "hash too short: " + short_hash},
-      {R"({"call":"manifest.new","args":[")" + kA + R"( ../a"]})", "unsafe file: ../a"},
+      {R"({"call":"manifest.new","args":[")" + short_hash + R"( a"]})", "hash too short: " + short_hash,
+       R"(,"argument":"content","value":")" + short_hash + R"( a")"},
+      {R"({"call":"manifest.new","args":[")" + kA + R"( ../a"]})", "unsafe file: ../a",
+       R"(,"argument":"content","value":")" + kA + R"( ../a")"},
       // CRLF line endings: the first file would end in a carriage return.
-      {R"({"call":"manifest.new","args":[")" + kA + R"( a\r\n"]})", R"(unsafe file: a\\r)"},
-      {R"({"call":"manifest.diff","args":[{"content":")" + kA + R"( a\u0000b"}]})", R"(unsafe file: a\\x00b)"},
-      {R"({"call":"manifest.new"})", "manifest.new: missing argument content"},
-      {R"({"call":"manifest.new","args":[3]})", "manifest.new: argument content must be text, got integer"},
-      {R"({"call":"manifest.file"})", "manifest.file: missing argument manifest"},
-      {R"({"call":"manifest.diff","args":["x"]})", "manifest.diff: argument manifest must be record, got text"},
-      {R"({"call":"manifest.diff","args":[{}]})", "manifest.diff: argument manifest has no content"},
+      {R"({"call":"manifest.new","args":[")" + kA + R"( a\r\n"]})", R"(unsafe file: a\\r)",
+       R"(,"argument":"content","value":")" + kA + R"( a\r\n")"},
+      {R"({"call":"manifest.diff","args":[{"content":")" + kA + R"( a\u0000b"}]})", R"(unsafe file: a\\x00b)",
+       R"(,"argument":"manifest","value":{"content":")" + kA + R"( a\u0000b"})"},
+      {R"({"call":"manifest.new"})", "manifest.new: missing argument content", R"(,"argument":"content")"},
+      {R"({"call":"manifest.new","args":[3]})", "manifest.new: argument content must be text, got integer",
+       R"(,"argument":"content","value":3)"},
+      {R"({"call":"manifest.file"})", "manifest.file: missing argument manifest", R"(,"argument":"manifest")"},
+      {R"({"call":"manifest.diff","args":["x"]})", "manifest.diff: argument manifest must be record, got text",
+       R"(,"argument":"manifest","value":"x")"},
+      {R"({"call":"manifest.diff","args":[{}]})", "manifest.diff: argument manifest has no content",
+       R"(,"argument":"manifest","value":{})"},
       {R"({"call":"manifest.replace","args":[{"content":1}]})",
-       "manifest.replace: argument manifest: content must be text, got integer"},
+       "manifest.replace: argument manifest: content must be text, got integer",
+       R"(,"argument":"manifest","value":{"content":1})"},
       // A record whose entries were changed behind its text is not trusted.
       {R"({"call":"manifest.replace","args":[{"content":")" + kA +
            R"( a","parsed-content":[{"hash":")" + kA + R"(","file":"../../etc"}]}]})",
-       "manifest.replace: argument manifest does not match its content"},
-      {R"({"call":"manifest.diff","args":[{"content":"nospace"}]})", "malformed line: nospace"},
+       "manifest.replace: argument manifest does not match its content",
+       R"(,"argument":"manifest","value":{"content":")" + kA + R"( a","parsed-content":[{"hash":")" + kA +
+           R"(","file":"../../etc"}]})"},
+      {R"({"call":"manifest.diff","args":[{"content":"nospace"}]})", "malformed line: nospace",
+       R"(,"argument":"manifest","value":{"content":"nospace"})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
-    EXPECT_EQ(call(c.request), R"({"id":null,"error":")" + c.error + R"("})");
+    EXPECT_EQ(call(c.request), R"({"id":null,"error":")" + c.error + R"(","code":"bad-argument")" + c.fields + "}");
   }
   EXPECT_EQ(listing(), "") << "nothing may be stored";
 }

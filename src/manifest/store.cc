@@ -50,12 +50,12 @@ std::string upper(std::string s) {
 
 std::string required_env(const char* name) {
   std::optional<std::string> value = env::get(name);
-  if (!value) throw Error(std::string(name) + " not set");
+  if (!value) throw Error(ErrorCode::kBadState, std::string(name) + " not set");
   return *value;
 }
 
 [[noreturn]] void fail(const std::string& doing, const std::string& path, int error) {
-  throw Error("cannot " + doing + " " + path + ": " + std::strerror(error));
+  throw Error(ErrorCode::kStorage, "cannot " + doing + " " + path + ": " + std::strerror(error));
 }
 
 // How old another process's temporary file must be before it counts as
@@ -192,7 +192,7 @@ void sync_directory_of(const std::string& path) {
 
 std::string file_name() {
   AppProfile profile = app_profile();
-  if (!profile.app_code) throw Error("QZ_APP not set");
+  if (!profile.app_code) throw Error(ErrorCode::kBadState, "QZ_APP not set");
   std::string name = "MANIFEST-" + upper(*profile.app_code);
   if (profile.edition_code) name += "-" + upper(*profile.edition_code);
   return name;

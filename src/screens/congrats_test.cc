@@ -323,7 +323,7 @@ TEST_F(CongratsTest, AcrossTheBoundary) {
   } cases[] = {
       {R"({"call":"congrats.new","args":[{"handle":1}]})", R"({"ok":{"handle":2}})"},
       {R"({"call":"congrats.puzzle-set?","args":[{"handle":2}]})", R"({"ok":false})"},
-      {R"({"call":"congrats.set-puzzle","args":[{"handle":2},9]})", R"x({"error":"puzzle not solved: 9 (no state)"})x"},
+      {R"({"call":"congrats.set-puzzle","args":[{"handle":2},9]})", R"x({"error":"puzzle not solved: 9 (no state)","code":"bad-state"})x"},
       {R"({"call":"congrats.set-puzzle","args":[{"handle":2},1,"presented-from-atrium"]})", R"({"ok":null})"},
       {R"({"call":"congrats.puzzle-set?","args":[{"handle":2}]})", R"({"ok":true})"},
       {R"({"call":"congrats.random-seed","args":[{"handle":2},13]})", R"({"ok":null})"},
@@ -332,7 +332,7 @@ TEST_F(CongratsTest, AcrossTheBoundary) {
       {R"({"call":"congrats.section","args":[{"handle":2},1]})", R"({"ok":{"items":6}})"},
       {R"({"call":"congrats.item","args":[{"handle":2},1,2,"text","bottom","head"]})", R"({"ok":"00:30"})"},
       {R"({"call":"congrats.item","args":[{"handle":2},1,4,"effects",2,"puzzle-id"]})", R"({"ok":1})"},
-      {R"({"call":"congrats.item","args":[{"handle":2},1,9]})", R"({"error":"row out of range: 9"})"},
+      {R"({"call":"congrats.item","args":[{"handle":2},1,9]})", R"({"error":"row out of range: 9","code":"bad-argument","argument":"row","value":9})"},
       {R"({"call":"congrats.toggle-zen","args":[{"handle":2}]})", R"({"ok":null})"},
       {R"({"call":"congrats.item","args":[{"handle":2},1,1,"hidden"]})", R"({"ok":true})"},
       {R"({"call":"congrats.new","args":[{"handle":1},1]})", R"({"ok":{"handle":3}})"},

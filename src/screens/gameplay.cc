@@ -85,7 +85,7 @@ Value title(const Model& m) {
   AppProfile profile = app_profile();
   if (profile.is_quib()) return quib_title(m, require_puzzle(m));
   if (profile.is_dorv()) return db_sql::puzzle_title(m.db_sql, require_puzzle(m));
-  throw Error("invalid app");
+  throw Error(ErrorCode::kBadState, "invalid app");
 }
 
 Value initial_clue_list_message(Model& m) {

@@ -263,9 +263,9 @@ TEST_F(StoryTest, AcrossTheBoundary) {
   EXPECT_EQ(answer(s, R"({"call":"gameplay.puzzle","args":[{"handle":2}]})"), R"({"ok":1})");
   EXPECT_EQ(answer(s, R"({"call":"gameplay.title","args":[{"handle":2}]})"), R"({"ok":"Lost Keys"})");
   EXPECT_EQ(answer(s, R"({"call":"gameplay.set-show-story-on-launch","args":[{"handle":2}]})"),
-            R"({"error":"gameplay.set-show-story-on-launch: missing argument show"})");
+            R"({"error":"gameplay.set-show-story-on-launch: missing argument show","code":"bad-argument","argument":"show"})");
   EXPECT_EQ(answer(s, R"({"call":"gameplay.title","args":[{"handle":1}]})"),
-            R"({"error":"gameplay.title: argument model: handle 1 is a database, not the kind this operation takes"})");
+            R"({"error":"gameplay.title: argument model: handle 1 is a database, not the kind this operation takes","code":"bad-argument","argument":"model","value":{"handle":1}})");
 
   Value model = Record{{"handle", 2}};
   testing::HostSim sim(testing::session_port(s, "gameplay", model));

@@ -135,13 +135,13 @@ TEST_F(HintTest, AcrossTheBoundary) {
     const char* response;
   } cases[] = {
       {R"({"call":"hint.new","args":[{"handle":1}]})", R"({"ok":{"handle":2}})"},
-      {R"({"call":"hint.item","args":[{"handle":2},0]})", R"({"error":"puzzle not set"})"},
+      {R"({"call":"hint.item","args":[{"handle":2},0]})", R"({"error":"puzzle not set","code":"bad-state"})"},
       {R"({"call":"hint.set-puzzle","args":[{"handle":2},1]})", R"({"ok":null})"},
       {R"({"call":"hint.count-items","args":[{"handle":2}]})", R"({"ok":4})"},
       {R"({"call":"hint.item","args":[{"handle":2},0]})", R"({"ok":{"kind":"label","text":"2 Hints Taken"}})"},
       {R"({"call":"hint.item","args":[{"handle":2},1,"icon","name"]})", R"({"ok":"checkmark.circle.fill"})"},
       {R"({"call":"hint.item","args":[{"handle":2},4]})", R"({"ok":null})"},
-      {R"({"call":"hint.item","args":[{"handle":2}]})", R"({"error":"hint.item: missing argument index"})"},
+      {R"({"call":"hint.item","args":[{"handle":2}]})", R"({"error":"hint.item: missing argument index","code":"bad-argument","argument":"index"})"},
       {R"({"call":"hint.new","args":[{"handle":1},3]})", R"({"ok":{"handle":3}})"},
       {R"({"call":"hint.item","args":[{"handle":3},0,"text"]})", R"({"ok":"No Hints Taken"})"},
   };

@@ -8,7 +8,7 @@
 namespace qz::db_path {
 
 Locations make() {
-  if (!env::has("QZ_APP")) throw Error("QZ_APP is not set");
+  if (!env::has("QZ_APP")) throw Error(ErrorCode::kBadState, "QZ_APP is not set");
   std::string home = env::get("QZ_HOME").value_or(".");
   std::string lib = env::get("QZ_LIB").value_or(".");
   std::string tag = env::app_tag();

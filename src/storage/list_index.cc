@@ -309,7 +309,7 @@ std::shared_ptr<const Index> build(const db_sql::DbSql& q, const WhichList& whic
     if (derived::write_file(*folder + "/" + file_name(stamp, which), *image)) remove_others(*folder, stamp);
   }
   std::shared_ptr<Index> idx = index_built(std::move(*image), stamp.text(), which.name());
-  if (!idx) throw Error("list index: cannot read the index just built for " + which.name());
+  if (!idx) throw Error(ErrorCode::kInternal, "list index: cannot read the index just built for " + which.name());
   remember(stamp, which, idx);
   return idx;
 }

@@ -40,7 +40,7 @@ int64_t puzzle_state_assert_solved(const DbSql& q, int64_t puzzle_id) {
   auto row = db::step(*q.db, "SELECT award FROM main.puzzle_states WHERE puzzle_id = ?1", {puzzle_id});
   const char* problem = !row ? "no state" : (*row)[0].is_absent() ? "no award" : nullptr;
   if (problem != nullptr)
-    throw Error("puzzle not solved: " + std::to_string(puzzle_id) + " (" + problem + ")");
+    throw Error(ErrorCode::kBadState, "puzzle not solved: " + std::to_string(puzzle_id) + " (" + problem + ")");
   return puzzle_id;
 }
 

@@ -13,6 +13,7 @@
 #include "qz/clock.h"
 #include "qz/db_sql_states.h"
 #include "qz/error.h"
+#include "storage/state_rules.h"
 
 namespace qz::db_sql {
 namespace {
@@ -43,20 +44,23 @@ void show_rows(const DbSql& q, const std::string& ids) {
 void puzzle_state_hide(const DbSql& q, int64_t puzzle_id, const Value& time) {
   if (!time.is_absent() && !time.is_number())
     throw Error("puzzle-state-hide: time must be a number, got " + std::string(time.kind_name()));
-  db::write_transaction(*q.db, [&] {
-    std::optional<HiddenState> state = puzzle_state_hidden(q, puzzle_id);
-    if (state && state->hidden) return;
-    Value at = time.is_absent() ? Value(clock::now_seconds()) : time;
-    if (!state) {
-      db::step(*q.db,
-               "INSERT INTO main.puzzle_states "
-               "(puzzle_id, last_modified_at, time_taken, hints_taken, details, award, is_hidden) "
-               "VALUES (?1, ?2, 0, 0, '[]', NULL, 1)",
+  // Hiding a solved puzzle breaks a rule of the table, which says so.
+  detail::explaining_state_rules([&] {
+    db::write_transaction(*q.db, [&] {
+      std::optional<HiddenState> state = puzzle_state_hidden(q, puzzle_id);
+      if (state && state->hidden) return;
+      Value at = time.is_absent() ? Value(clock::now_seconds()) : time;
+      if (!state) {
+        db::step(*q.db,
+                 "INSERT INTO main.puzzle_states "
+                 "(puzzle_id, last_modified_at, time_taken, hints_taken, details, award, is_hidden) "
+                 "VALUES (?1, ?2, 0, 0, '[]', NULL, 1)",
+                 {puzzle_id, at});
+        return;
+      }
+      db::step(*q.db, "UPDATE main.puzzle_states SET last_modified_at = ?2, is_hidden = 1 WHERE puzzle_id = ?1",
                {puzzle_id, at});
-      return;
-    }
-    db::step(*q.db, "UPDATE main.puzzle_states SET last_modified_at = ?2, is_hidden = 1 WHERE puzzle_id = ?1",
-             {puzzle_id, at});
+    });
   });
 }
 

@@ -31,9 +31,9 @@ TEST(QueryHostOps, QuibLibraryAndStates) {
        R"({"id":3,"ok":[1,null,"volume-classic",1,null,"Classic Lines","Harbor Press",null,null]})"},
       {R"({"id":4,"call":"db-sql.puzzle-item","args":[{"handle":2},"quib",99]})", R"({"id":4,"ok":null})"},
       {R"({"id":5,"call":"db-sql.puzzle-item","args":[{"handle":2},"other",11]})",
-       R"({"id":5,"error":"invalid app"})"},
+       R"({"id":5,"error":"invalid app","code":"bad-argument","argument":"app","value":"other"})"},
       {R"({"id":6,"call":"db-sql.puzzle-item","args":[{"handle":2},"quib"]})",
-       R"({"id":6,"error":"db-sql.puzzle-item: missing argument puzzle-id"})"},
+       R"({"id":6,"error":"db-sql.puzzle-item: missing argument puzzle-id","code":"bad-argument","argument":"puzzle-id"})"},
       {R"({"id":7,"call":"db-sql.puzzle-quib-title","args":[{"handle":2},12]})",
        R"({"id":7,"ok":["Tide","Classic Lines",2]})"},
       {R"({"id":8,"call":"db-sql.puzzle-expert-time","args":[{"handle":2},11]})", R"({"id":8,"ok":30.0})"},
@@ -43,7 +43,7 @@ TEST(QueryHostOps, QuibLibraryAndStates) {
       {R"({"id":11,"call":"db-sql.puzzles-quib-by-publisher","args":[{"handle":2},"es"]})",
        R"({"id":11,"ok":[]})"},
       {R"({"id":12,"call":"db-sql.puzzle-state-assert-solved","args":[{"handle":2},11]})",
-       R"-({"id":12,"error":"puzzle not solved: 11 (no state)"})-"},
+       R"-({"id":12,"error":"puzzle not solved: 11 (no state)","code":"bad-state"})-"},
       {R"({"id":13,"call":"db-sql.puzzle-state-hide","args":[{"handle":2},11,500]})", R"({"id":13,"ok":null})"},
       {R"({"id":14,"call":"db-sql.puzzle-state-hidden-state","args":[{"handle":2},11]})",
        R"({"id":14,"ok":[1,0.0]})"},
@@ -57,7 +57,7 @@ TEST(QueryHostOps, QuibLibraryAndStates) {
       {R"({"id":19,"call":"db-sql.puzzle-state-hints-and-award","args":[{"handle":2},11]})",
        R"({"id":19,"ok":null})"},
       {R"({"id":20,"call":"db-sql.puzzle-state-hide","args":[{"handle":2},12,"now"]})",
-       R"({"id":20,"error":"db-sql.puzzle-state-hide: argument time must be number, got text"})"},
+       R"({"id":20,"error":"db-sql.puzzle-state-hide: argument time must be number, got text","code":"bad-argument","argument":"time","value":"now"})"},
       {R"({"id":21,"call":"db-sql.puzzle-state-hide","args":[{"handle":2},12]})", R"({"id":21,"ok":null})"},
       {R"({"id":22,"call":"db-sql.puzzle-state-clear","args":[{"handle":2},12]})", R"({"id":22,"ok":true})"},
       {R"({"id":23,"call":"db-sql.puzzle-state-clear","args":[{"handle":2},12]})", R"({"id":23,"ok":null})"},
@@ -76,11 +76,11 @@ TEST(QueryHostOps, QuibLibraryAndStates) {
       {R"({"id":33,"call":"db-sql.puzzle-state-hints-time-award-and-expert-time","args":[{"handle":2},12]})",
        R"({"id":33,"ok":null})"},
       {R"({"id":34,"call":"db-sql.puzzle-state-unhide-with-time","args":[{"handle":2},11]})",
-       R"({"id":34,"error":"db-sql.puzzle-state-unhide-with-time: missing argument time-taken"})"},
+       R"({"id":34,"error":"db-sql.puzzle-state-unhide-with-time: missing argument time-taken","code":"bad-argument","argument":"time-taken"})"},
       {R"({"id":35,"call":"db-sql.puzzle-states-award-count","args":[{"handle":2},"0"]})",
-       R"({"id":35,"error":"db-sql.puzzle-states-award-count: argument award must be integer, got text"})"},
+       R"({"id":35,"error":"db-sql.puzzle-states-award-count: argument award must be integer, got text","code":"bad-argument","argument":"award","value":"0"})"},
       {R"({"id":36,"call":"db-sql.puzzles-quib-by-difficulty","args":[{"handle":1},"%"]})",
-       R"({"id":36,"error":"db-sql.puzzles-quib-by-difficulty: argument db-sql: handle 1 is a database, not the kind this operation takes"})"},
+       R"({"id":36,"error":"db-sql.puzzles-quib-by-difficulty: argument db-sql: handle 1 is a database, not the kind this operation takes","code":"bad-argument","argument":"db-sql","value":{"handle":1}})"},
   });
 }
 
@@ -117,7 +117,7 @@ TEST(QueryHostOps, DorvListsAndStory) {
       {R"({"id":14,"call":"db-sql.puzzle-item","args":[{"handle":2},"dorv",2]})",
        R"({"id":14,"ok":[1,"Puzzle 2","puzzle-artwork","034","A story.",null,null,10.0,null]})"},
       {R"({"id":15,"call":"db-sql.puzzles-dorv-library","args":[{"handle":2},7]})",
-       R"({"id":15,"error":"db-sql.puzzles-dorv-library: argument unlimited-key must be text, got integer"})"},
+       R"({"id":15,"error":"db-sql.puzzles-dorv-library: argument unlimited-key must be text, got integer","code":"bad-argument","argument":"unlimited-key","value":7})"},
   });
 }
 

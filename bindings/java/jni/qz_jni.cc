@@ -53,7 +53,7 @@ jbyteArray to_bytes(JNIEnv* env, const std::string& text) {
   return out;
 }
 
-constexpr const char* kNulInRequest = R"({"id":null,"error":"request is not valid JSON"})";
+constexpr const char* kNulInRequest = R"({"id":null,"error":"request is not valid JSON","code":"bad-request"})";
 
 // The C ABI's answer to a missing request, which no session's state changes.
 std::string no_request_response() {

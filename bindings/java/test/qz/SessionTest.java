@@ -421,17 +421,17 @@ public final class SessionTest {
         // Characters of one, two, three and four bytes, and escapes, reach the core whole.
         exact("{'id':2,'call':'db.step','args':[{'handle':1},'SELECT ?1, length(?1), length(CAST(?1 AS BLOB))','aé€🧩\\u00e9']}",
              "{'id':2,'ok':['aé€🧩é',5,12]}"),
-        exact("{'id':'ñ','call':'nomodule.x'}", "{'id':'ñ','error':'unknown module: nomodule'}"),
-        exact("not json", "{'id':null,'error':'request is not valid JSON'}"),
+        exact("{'id':'ñ','call':'nomodule.x'}", "{'id':'ñ','error':'unknown module: nomodule','code':'unknown-operation'}"),
+        exact("not json", "{'id':null,'error':'request is not valid JSON','code':'bad-request'}"),
         // A raw NUL never ends a request early.
-        exact("{'call':'session.version'}\u0000garbage", "{'id':null,'error':'request is not valid JSON'}"),
+        exact("{'call':'session.version'}\u0000garbage", "{'id':null,'error':'request is not valid JSON','code':'bad-request'}"),
       });
       // Handles belong to their session.
       walk(b, new Step[] {
         exact("{'id':1,'call':'db.step','args':[{'handle':1},'SELECT 1']}",
-             "{'id':1,'error':'db.step: argument db: handle 1 is not open'}"),
+             "{'id':1,'error':'db.step: argument db: handle 1 is not open','code':'not-open','argument':'db','value':{'handle':1}}"),
       });
-      check("null request", "{\"id\":null,\"error\":\"no request\"}", a.call(null));
+      check("null request", "{\"id\":null,\"error\":\"no request\",\"code\":\"bad-request\"}", a.call(null));
 
       // One session shared by threads: calls are serialized, each answers its own id.
       ExecutorService pool = Executors.newFixedThreadPool(4);
