@@ -30,6 +30,9 @@ install(FILES ${PROJECT_BINARY_DIR}/include/qz/version.h
 if(TARGET qz)
   install(TARGETS qz RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+if(TARGET qz-studio)
+  install(TARGETS qz-studio RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 install(EXPORT qz-targets NAMESPACE qz:: DESTINATION ${qz_cmake_dir})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/qz-config.cmake.in
@@ -84,7 +87,7 @@ if(QZ_INSTALL_RPATH)
     set(qz_origin $ORIGIN)
   endif()
   file(RELATIVE_PATH qz_bin_to_lib /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
-  foreach(target qzcore_shared qzjni qz)
+  foreach(target qzcore_shared qzjni qz qz-studio)
     if(NOT TARGET ${target})
       continue()
     endif()

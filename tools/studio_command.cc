@@ -1,113 +1,52 @@
-// qz studio: the apps in a browser, drawn by a page that hosts the core.
-//
-//   qz studio [--port N] [--app quib|dorv] [--edition mirl|olst|test] [--keep DIR]
-//
-// Prints "studio: http://127.0.0.1:N/" as its first line and serves until
-// SIGINT or SIGTERM, which end it with status 0: the child `qz host` is
-// stopped and the temporary library folder removed (DIR stays with --keep).
-// The signals are taken by a thread of their own (sigwait), so that
-// stopping runs as ordinary code and never inside a signal handler.
+// qz studio: runs the program qz-studio, which lies beside qz, in this
+// process's place (tools/studio_main.cc), with the arguments after
+// "studio". The studio is a program of its own so that its HTTP server's
+// libraries load only when it runs, never in `qz host`.
 
-#include <limits.h>
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <iostream>
-#include <memory>
-#include <stdexcept>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "commands.h"
-#include "studio/server.h"
 
 namespace qz::tools {
 namespace {
 
-struct StudioArgs {
-  int port = 0;
-  std::string app = "quib";
-  std::string edition;
-  std::string keep;
-};
-
-// The path of the running qz command, which the studio runs as `qz host`.
-std::string own_path() {
+// qz-studio beside the running qz, or "" when the running one is unknown.
+std::string studio_path() {
   char path[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) throw std::runtime_error("cannot find the qz command (/proc/self/exe)");
-  return std::string(path, static_cast<size_t>(n));
+  if (n <= 0) return "";
+  std::string self(path, static_cast<size_t>(n));
+  return self.substr(0, self.rfind('/') + 1) + "qz-studio";
 }
 
-int run(const StudioArgs& args) {
-  // Blocked before any thread starts, so every thread inherits the mask
-  // and only the waiting thread below takes the signals.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-
-  std::unique_ptr<studio::Studio> server;
-  try {
-    studio::Options options;
-    options.port = args.port;
-    options.setup.app = args.app;
-    options.setup.edition = args.edition;
-    options.keep = args.keep;
-    options.qz = own_path();
-    server = std::make_unique<studio::Studio>(std::move(options));
-  } catch (const std::exception& e) {
-    std::cerr << "qz studio: " << e.what() << "\n";
-    return 1;
-  }
-  std::cout << "studio: http://127.0.0.1:" << server->port() << "/\n"
-            << "studio: the sample library is in " << server->folder().string()
-            << (server->keeps_folder() ? " (kept)" : " (removed at exit)") << "\n"
-            << "studio: Ctrl-C stops it\n"
-            << std::flush;
-
-  std::atomic<bool> signalled{false};
-  std::thread waiter([&] {
-    int signal = 0;
-    sigwait(&stop_signals, &signal);
-    signalled = true;
-    server->stop();
-  });
-  bool served = server->serve() || signalled;
-  // serve() also ends when listening fails; the waiter then still waits
-  // for a signal, so send it one.
-  if (!signalled) pthread_kill(waiter.native_handle(), SIGTERM);
-  waiter.join();
-  server.reset();
-  if (!served) {
-    std::cerr << "qz studio: the server could not listen\n";
-    return 1;
-  }
-  return 0;
+int run_studio(const std::vector<std::string>& args) {
+  std::string program = studio_path();
+  std::vector<char*> argv{program.data()};
+  std::vector<std::string> words = args;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  if (!program.empty()) execv(program.c_str(), argv.data());
+  std::cerr << "qz studio: cannot run " << (program.empty() ? "qz-studio" : program) << ": "
+            << std::strerror(errno) << " (qz-studio is built with the QZ_STUDIO option)\n";
+  return 1;
 }
 
 }  // namespace
 
 void add_studio_command(CLI::App& app, int& status) {
-  CLI::App* cmd = app.add_subcommand("studio", "Serve the apps in a browser, hosted by a page over qz host");
-  auto args = std::make_shared<StudioArgs>();
-  cmd->add_option("--port", args->port, "Port on 127.0.0.1 (0, the default, picks a free one)")
-      ->check(CLI::Range(0, 65535));
-  cmd->add_option("--app", args->app, "The app: quib or dorv")->check(CLI::IsMember({"quib", "dorv"}));
-  cmd->add_option("--edition", args->edition, "The dorv edition: mirl (the default), olst or test")
-      ->check(CLI::IsMember({"mirl", "olst", "test"}));
-  cmd->add_option("--keep", args->keep, "Keep the sample library and state databases in DIR")->type_name("DIR");
-  cmd->callback([args, &status] {
-    if (!args->edition.empty() && args->app != "dorv") {
-      std::cerr << "qz studio: --edition is only for --app dorv\n";
-      status = 2;
-      return;
-    }
-    status = run(*args);
-  });
+  CLI::App* cmd = app.add_subcommand("studio", "Serve the apps in a browser, hosted by a page over qz host "
+                                               "(qz studio --help for its options)");
+  // Every argument after "studio", --help included, is qz-studio's.
+  cmd->prefix_command();
+  cmd->set_help_flag();
+  cmd->callback([cmd, &status] { status = run_studio(cmd->remaining()); });
 }
 
 }  // namespace qz::tools
