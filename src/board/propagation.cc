@@ -180,7 +180,12 @@ Outcome Propagation::run(int assumed, bool mark, Mode mode, int max_rounds) {
   return o;
 }
 
-size_t Propagation::snapshot_bytes() const { return 2 * yes_.size() * sizeof(uint64_t) + 1024; }
+// The state, and about as many derived marks (with their premises) as a run
+// between its rounds holds.
+size_t Propagation::snapshot_bytes() const {
+  const auto derived = static_cast<size_t>(layout_.cells() / 8);
+  return 2 * yes_.size() * sizeof(uint64_t) + derived * (sizeof(int) + sizeof(Source)) + 1024;
+}
 
 void Propagation::save(Snapshot& out) const {
   out.yes = yes_;
@@ -189,8 +194,12 @@ void Propagation::save(Snapshot& out) const {
   for (int l : dirty_) out.dirty.push_back({l, new_yes_[static_cast<size_t>(l)], new_no_[static_cast<size_t>(l)]});
   out.lock_dirty = lock_dirty_;
   out.derived = derived_;
+  out.sources.clear();
+  if (mode_ == Mode::exact)
+    for (int c : derived_) out.sources.push_back(source_[static_cast<size_t>(c)]);
   out.assumed = assumed_;
   out.round = round_;
+  out.mode = mode_;
 }
 
 void Propagation::restore(const Snapshot& in) {
@@ -201,8 +210,10 @@ void Propagation::restore(const Snapshot& in) {
   lock_dirty_ = in.lock_dirty;
   derived_ = in.derived;
   for (int c : derived_) is_derived_[static_cast<size_t>(c)] = 1;
+  for (size_t i = 0; i < in.sources.size(); ++i) source_[static_cast<size_t>(derived_[i])] = in.sources[i];
   assumed_ = in.assumed;
   round_ = in.round;
+  mode_ = in.mode;
 }
 
 void Propagation::look_at(int line) {

@@ -109,7 +109,8 @@ class Propagation {
   Outcome start(int assumed, bool mark, Mode mode);
   Outcome step();
 
-  // A run between two steps, to go on with later (fast runs only).
+  // A run between two steps, to go on with later; an exact run keeps the
+  // premises of its derived marks too.
   struct Snapshot {
     struct Dirty {
       int line;
@@ -119,7 +120,9 @@ class Propagation {
     std::vector<Dirty> dirty;
     std::array<uint64_t, 16> lock_dirty{};
     std::vector<int> derived;
+    std::vector<Source> sources;  // of `derived`, in an exact run
     int assumed = 0, round = 0;
+    Mode mode = Mode::fast;
   };
   void save(Snapshot& out) const;
   void restore(const Snapshot& in);
