@@ -140,13 +140,20 @@ class Contradiction {
 
   std::optional<Hint> find(size_t snapshot_budget) {
     std::vector<Candidate> open = candidates_.open();
-    if (open.size() * p_.snapshot_bytes() <= snapshot_budget) return together(open);
+    if (open.size() * p_.run_bytes() <= snapshot_budget) return together(open);
     return in_passes(open);
   }
 
  private:
   // Doubling stops here; the pass after it allows any number of rounds.
   static constexpr int kLastCap = 32;
+
+  // Runs in turn, back to the Propagation's own when done.
+  struct Using {
+    explicit Using(Propagation& p) : p(p) {}
+    ~Using() { p.use(nullptr); }
+    Propagation& p;
+  };
 
   // A candidate's run ended at a fixpoint without contradiction.
   void held(const Candidate& k) { candidates_.cover_fixpoint(k, p_); }
@@ -157,7 +164,8 @@ class Contradiction {
   // of those found in that round the first with the fewest reason cells
   // wins.
   std::optional<Hint> together(const std::vector<Candidate>& open) {
-    std::vector<Propagation::Snapshot> saved(open.size());
+    std::vector<Propagation::Run> runs(open.size());
+    const Using in_turn(p_);
     std::vector<size_t> active(open.size());
     for (size_t i = 0; i < open.size(); ++i) active[i] = i;
     for (int round = 0; !active.empty(); ++round) {
@@ -167,13 +175,8 @@ class Contradiction {
       for (size_t i : active) {
         const Candidate& k = open[i];
         if (candidates_.is_safe(k)) continue;
-        Outcome o;
-        if (round == 0) {
-          o = p_.start(k.cell, k.mark, Mode::exact);
-        } else {
-          p_.restore(saved[i]);
-          o = p_.step();
-        }
+        p_.use(&runs[i]);
+        const Outcome o = round == 0 ? p_.start(k.cell, k.mark, Mode::exact) : p_.step();
         if (o.end == Outcome::End::contradiction) {
           std::vector<int> reason = p_.reason();
           if (best && reason.size() >= best_reason) continue;
@@ -182,7 +185,6 @@ class Contradiction {
         } else if (o.end == Outcome::End::fixpoint) {
           held(k);
         } else {
-          p_.save(saved[i]);
           next.push_back(i);
         }
       }

@@ -51,6 +51,15 @@ class Layout {
   }
   // The cell at bit q of a line.
   int cell_of(int line, int q) const { return cell(line_cat(line), line_item(line), line_toward(line), q); }
+  // The cells of the block of categories pc and qc, as cell(pc, p, qc, q) =
+  // corner + p * p_step + q * q_step.
+  struct Steps {
+    int corner, p_step, q_step;
+  };
+  Steps steps(int pc, int qc) const {
+    const Pair& b = pair(pc, qc);
+    return {b.base, b.p_stride, b.q_stride};
+  }
   // Whether the line runs along a board row (its item is the block's row
   // item) rather than down a board column.
   bool along_row(int line) const { return pair(line_cat(line), line_toward(line)).p_is_row; }

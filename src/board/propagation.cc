@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <tuple>
 
 namespace qz::dorv_board_hints::detail {
@@ -47,21 +48,28 @@ Propagation::Propagation(const Layout& layout) : layout_(layout) {
   const auto lines = static_cast<size_t>(layout.lines());
   for (int l = 0; l < layout.lines(); ++l)
     if (layout.line_cat(l) != layout.line_toward(l)) all_lines_.push_back(l);
-  for (std::vector<uint64_t>* v :
-       {&given_yes_, &given_no_, &yes_, &no_, &new_yes_, &new_no_, &asked_true_, &asked_false_})
+  for (std::vector<uint64_t>* v : {&given_yes_, &given_no_, &new_yes_, &new_no_, &asked_true_, &asked_false_})
     v->assign(lines, 0);
-  in_dirty_.assign(lines, 0);
+  in_new_.assign(lines, 0);
+  own_.yes.assign(lines, 0);
+  own_.no.assign(lines, 0);
+  use(nullptr);
   const auto cells = static_cast<size_t>(layout.cells() + 1);
   asks_.resize(cells);
-  source_.resize(cells);
-  is_derived_.assign(cells, 0);
+  derived_at_.assign(cells, 0);
   seen_.assign(cells, 0);
+}
+
+void Propagation::use(Run* run) {
+  run_ = run != nullptr ? run : &own_;
+  yes_ = run_->yes.data();
+  no_ = run_->no.data();
 }
 
 int Propagation::line_of_cell(int cell) const { return layout_.row_line(cell); }
 int Propagation::bit_of_cell(int cell) const { return layout_.items(cell).col_item; }
 
-int Propagation::state_of(const std::vector<uint64_t>& yes, const std::vector<uint64_t>& no, int cell) const {
+int Propagation::state_of(const uint64_t* yes, const uint64_t* no, int cell) const {
   const auto l = static_cast<size_t>(line_of_cell(cell));
   const uint64_t b = bit(bit_of_cell(cell));
   return (yes[l] & b) != 0 ? 1 : (no[l] & b) != 0 ? 2 : 0;
@@ -85,9 +93,9 @@ void Propagation::put(int cell, bool mark) {
   const CellItems& i = layout_.items(cell);
   const int row = layout_.line(i.row_cat, i.row_item, i.col_cat);
   const int column = layout_.line(i.col_cat, i.col_item, i.row_cat);
-  std::vector<uint64_t>& to = mark ? yes_ : no_;
-  to[static_cast<size_t>(row)] |= bit(i.col_item);
-  to[static_cast<size_t>(column)] |= bit(i.row_item);
+  uint64_t* to = mark ? yes_ : no_;
+  to[row] |= bit(i.col_item);
+  to[column] |= bit(i.row_item);
   mark_dirty(row, mark ? bit(i.col_item) : 0, mark ? 0 : bit(i.col_item));
   mark_dirty(column, mark ? bit(i.row_item) : 0, mark ? 0 : bit(i.row_item));
 }
@@ -96,75 +104,91 @@ void Propagation::mark_dirty(int line, uint64_t yes_bits, uint64_t no_bits) {
   const auto l = static_cast<size_t>(line);
   new_yes_[l] |= yes_bits;
   new_no_[l] |= no_bits;
-  if (in_dirty_[l] == 0) {
-    in_dirty_[l] = 1;
-    dirty_.push_back(line);
+  if (in_new_[l] == 0) {
+    in_new_[l] = 1;
+    new_lines_.push_back(line);
   }
   if (no_bits != 0)
-    lock_dirty_[static_cast<size_t>(layout_.line_cat(line) * 4 + layout_.line_toward(line))] |=
+    run_->lock_dirty[static_cast<size_t>(layout_.line_cat(line) * 4 + layout_.line_toward(line))] |=
         bit(layout_.line_item(line));
 }
 
-// Forgets the run in progress, all but the state itself.
-void Propagation::clear_run() {
-  clear_asks();
-  for (int l : dirty_) {
-    new_yes_[static_cast<size_t>(l)] = new_no_[static_cast<size_t>(l)] = 0;
-    in_dirty_[static_cast<size_t>(l)] = 0;
+// The lines that marks were added to, with those marks, go to the run for
+// its next step.
+void Propagation::flush_dirty() {
+  for (int l : new_lines_) {
+    const auto u = static_cast<size_t>(l);
+    run_->dirty.push_back({l, new_yes_[u], new_no_[u]});
+    new_yes_[u] = new_no_[u] = 0;
+    in_new_[u] = 0;
   }
-  dirty_.clear();
-  lock_dirty_.fill(0);
-  for (int c : derived_) is_derived_[static_cast<size_t>(c)] = 0;
-  derived_.clear();
+  new_lines_.clear();
+}
+
+void Propagation::clear_asks_and_site() {
+  clear_asks();
   site_ = {};
 }
 
-void Propagation::reset(int assumed, bool mark) {
-  clear_run();
-  std::copy(given_yes_.begin(), given_yes_.end(), yes_.begin());
-  std::copy(given_no_.begin(), given_no_.end(), no_.begin());
-  site_ = {};
-  assumed_ = assumed;
+void Propagation::reset(int assumed, bool mark, Mode mode) {
+  clear_asks_and_site();
+  Run& r = *run_;
+  r.yes = given_yes_;
+  r.no = given_no_;
+  use(run_);
+  if (r.derived.capacity() == 0) {
+    // Room for a typical run, so that few grow as they go.
+    const auto some = static_cast<size_t>(layout_.cells() / 4);
+    r.dirty.reserve(all_lines_.size());
+    r.derived.reserve(some);
+    if (mode == Mode::exact) r.sources.reserve(some);
+  }
+  r.dirty.clear();
+  r.lock_dirty.fill(0);
+  r.derived.clear();
+  r.sources.clear();
+  r.rivals.clear();
+  r.assumed = assumed;
+  r.round = 0;
+  r.mode = mode;
   if (assumed > 0 && given_known_ && given_is_fixpoint_) {
     // Only instances that read the assumed cell can ask anything.
     put(assumed, mark);
+    flush_dirty();
     return;
   }
   if (assumed > 0) {
     const CellItems& i = layout_.items(assumed);
-    std::vector<uint64_t>& to = mark ? yes_ : no_;
-    to[static_cast<size_t>(layout_.line(i.row_cat, i.row_item, i.col_cat))] |= bit(i.col_item);
-    to[static_cast<size_t>(layout_.line(i.col_cat, i.col_item, i.row_cat))] |= bit(i.row_item);
+    uint64_t* to = mark ? yes_ : no_;
+    to[layout_.line(i.row_cat, i.row_item, i.col_cat)] |= bit(i.col_item);
+    to[layout_.line(i.col_cat, i.col_item, i.row_cat)] |= bit(i.row_item);
   }
-  for (int l : all_lines_) mark_dirty(l, yes_[static_cast<size_t>(l)], no_[static_cast<size_t>(l)]);
+  for (int l : all_lines_) mark_dirty(l, yes_[l], no_[l]);
+  flush_dirty();
 }
 
 Outcome Propagation::start(int assumed, bool mark, Mode mode) {
-  mode_ = mode;
-  reset(assumed, mark);
-  round_ = 0;
+  reset(assumed, mark, mode);
   // The marks themselves may leave a line with no option: round 0.
-  for (int l : dirty_) no_option_in(l);
+  for (const Run::Dirty& d : run_->dirty) no_option_in(d.line);
   if (site_.found) return {Outcome::End::contradiction, 0, site_.kind};
   return {Outcome::End::cut, 0, Kind::no_option};
 }
 
 Outcome Propagation::step() {
-  const int round = ++round_;
-  for (int l : dirty_) look_at(l);
-  for (int l : dirty_) {
-    new_yes_[static_cast<size_t>(l)] = new_no_[static_cast<size_t>(l)] = 0;
-    in_dirty_[static_cast<size_t>(l)] = 0;
-  }
-  dirty_.clear();
-  for (size_t o = 0; o < lock_dirty_.size(); ++o) {
-    if (lock_dirty_[o] == 0) continue;
-    const uint64_t changed = lock_dirty_[o];
-    lock_dirty_[o] = 0;
+  Run& r = *run_;
+  clear_asks_and_site();
+  const int round = ++r.round;
+  for (const Run::Dirty& d : r.dirty) look_at(d.line, d.yes, d.no);
+  r.dirty.clear();
+  for (size_t o = 0; o < r.lock_dirty.size(); ++o) {
+    if (r.lock_dirty[o] == 0) continue;
+    const uint64_t changed = r.lock_dirty[o];
+    r.lock_dirty[o] = 0;
     lock(static_cast<int>(o / 4), static_cast<int>(o % 4), changed);
   }
   check_asks();
-  if (assumed_ == 0 && round == 1) {
+  if (r.assumed == 0 && round == 1) {
     given_is_fixpoint_ = !site_.found && asked_.empty();
     given_known_ = true;
   }
@@ -182,45 +206,16 @@ Outcome Propagation::run(int assumed, bool mark, Mode mode, int max_rounds) {
 
 // The state, and about as many derived marks (with their premises) as a run
 // between its rounds holds.
-size_t Propagation::snapshot_bytes() const {
+size_t Propagation::run_bytes() const {
   const auto derived = static_cast<size_t>(layout_.cells() / 8);
-  return 2 * yes_.size() * sizeof(uint64_t) + derived * (sizeof(int) + sizeof(Source)) + 1024;
+  return 2 * given_yes_.size() * sizeof(uint64_t) + derived * (sizeof(int) + sizeof(Source)) + 1024;
 }
 
-void Propagation::save(Snapshot& out) const {
-  out.yes = yes_;
-  out.no = no_;
-  out.dirty.clear();
-  for (int l : dirty_) out.dirty.push_back({l, new_yes_[static_cast<size_t>(l)], new_no_[static_cast<size_t>(l)]});
-  out.lock_dirty = lock_dirty_;
-  out.derived = derived_;
-  out.sources.clear();
-  if (mode_ == Mode::exact)
-    for (int c : derived_) out.sources.push_back(source_[static_cast<size_t>(c)]);
-  out.assumed = assumed_;
-  out.round = round_;
-  out.mode = mode_;
-}
-
-void Propagation::restore(const Snapshot& in) {
-  clear_run();
-  yes_ = in.yes;
-  no_ = in.no;
-  for (const Snapshot::Dirty& d : in.dirty) mark_dirty(d.line, d.yes, d.no);
-  lock_dirty_ = in.lock_dirty;
-  derived_ = in.derived;
-  for (int c : derived_) is_derived_[static_cast<size_t>(c)] = 1;
-  for (size_t i = 0; i < in.sources.size(); ++i) source_[static_cast<size_t>(derived_[i])] = in.sources[i];
-  assumed_ = in.assumed;
-  round_ = in.round;
-  mode_ = in.mode;
-}
-
-void Propagation::look_at(int line) {
+void Propagation::look_at(int line, uint64_t ny, uint64_t nf) {
   const int P = layout_.line_cat(line), p = layout_.line_item(line), Q = layout_.line_toward(line);
   const int cats = layout_.categories();
   const auto l = static_cast<size_t>(line);
-  const uint64_t all = layout_.all(), y = yes_[l], f = no_[l], ny = new_yes_[l], nf = new_no_[l];
+  const uint64_t all = layout_.all(), y = yes_[l], f = no_[l];
   const uint64_t open = all & ~f;
   // A line with every cell FALSE ended the round that left it so.
   if (y == 0 && single(open)) ask(P, p, Q, std::countr_zero(open), true, make(Rule::line, P, Q, 0, p, 0, f, 0));
@@ -241,7 +236,7 @@ void Propagation::look_at(int line) {
     // The new marks against the TRUE partners of the line's item.
     for (int Y = 0; Y < cats; ++Y) {
       if (Y == P || Y == Q) continue;
-      each_bit(yes_[static_cast<size_t>(layout_.line(P, p, Y))],
+      each_bit(yes_[layout_.line(P, p, Y)],
                [&](int partner) { share(P, p, Y, partner, Q, layout_.cell(P, p, Y, partner)); });
     }
   }
@@ -250,9 +245,9 @@ void Propagation::look_at(int line) {
   if (y == 0 && open != 0) {
     for (int Y = 0; Y < cats; ++Y) {
       if (Y == P || Y == Q) continue;
-      uint64_t targets = all & ~no_[static_cast<size_t>(layout_.line(P, p, Y))];
+      uint64_t targets = all & ~no_[layout_.line(P, p, Y)];
       for (uint64_t k = open; k != 0 && targets != 0; k &= k - 1)
-        targets &= no_[static_cast<size_t>(layout_.line(Q, std::countr_zero(k), Y))];
+        targets &= no_[layout_.line(Q, std::countr_zero(k), Y)];
       if (targets == 0) continue;
       const Source s = make(Rule::elim, P, Q, Y, p, 0, f, open);
       each_bit(targets, [&](int b) {
@@ -269,28 +264,28 @@ void Propagation::look_at(int line) {
   // and is not FALSE with every item of Q, nor with every new one.
   for (int A = 0; A < cats; ++A) {
     if (A == P || A == Q) continue;
-    uint64_t targets = all & ~no_[static_cast<size_t>(layout_.line(P, p, A))];
+    uint64_t targets = all & ~no_[layout_.line(P, p, A)];
     for (uint64_t k = open; k != 0 && targets != 0; k &= k - 1)
-      targets &= no_[static_cast<size_t>(layout_.line(Q, std::countr_zero(k), A))];
+      targets &= no_[layout_.line(Q, std::countr_zero(k), A)];
     if (targets == 0) continue;
     uint64_t has_true = 0, all_false = all, new_open = 0;
     for (int k = 0; k < layout_.n(); ++k) {
-      const auto lk = static_cast<size_t>(layout_.line(Q, k, A));
+      const auto lk = layout_.line(Q, k, A);
       has_true |= yes_[lk];
       all_false &= no_[lk];
       if ((nf & bit(k)) != 0) new_open |= ~no_[lk];
     }
     targets &= ~has_true & ~all_false & new_open;
     each_bit(targets, [&](int a) {
-      const uint64_t a_false = no_[static_cast<size_t>(layout_.line(A, a, Q))];
+      const uint64_t a_false = no_[layout_.line(A, a, Q)];
       ask(A, a, P, p, false, make(Rule::elim, A, Q, P, a, p, a_false, all & ~a_false));
     });
   }
 }
 
 void Propagation::share(int xc, int x, int yc, int y, int zc, int t) {
-  const auto l1 = static_cast<size_t>(layout_.line(xc, x, zc));
-  const auto l2 = static_cast<size_t>(layout_.line(yc, y, zc));
+  const auto l1 = layout_.line(xc, x, zc);
+  const auto l2 = layout_.line(yc, y, zc);
   const uint64_t y1 = yes_[l1], f1 = no_[l1], y2 = yes_[l2], f2 = no_[l2];
   if (y1 == y2 && f1 == f2) return;
   // A mark of one line asked for the other, the marked cell as premise.
@@ -321,7 +316,7 @@ void Propagation::lock(int cat, int toward, uint64_t changed) {
   int count = 0;
   auto take = [&](uint64_t which) {
     each_bit(which, [&](int x) {
-      const auto l = static_cast<size_t>(layout_.line(cat, x, toward));
+      const auto l = layout_.line(cat, x, toward);
       if (yes_[l] != 0) return;
       const uint64_t o = layout_.all() & ~no_[l];
       const int size = std::popcount(o);
@@ -339,7 +334,7 @@ void Propagation::lock(int cat, int toward, uint64_t changed) {
     const Source s = make(Rule::lock, cat, toward, 0, 0, 0, members, slots);
     for (int x = 0; x < n; ++x) {
       if ((members & bit(x)) != 0) continue;
-      each_bit(slots & ~no_[static_cast<size_t>(layout_.line(cat, x, toward))],
+      each_bit(slots & ~no_[layout_.line(cat, x, toward)],
                [&](int q) { ask(cat, x, toward, q, false, s); });
     }
   };
@@ -388,40 +383,127 @@ void Propagation::ask(int pc, int p, int qc, int q, bool mark, const Source& s) 
     std::vector<uint64_t>& to = mark ? asked_true_ : asked_false_;
     to[row] |= b;
     to[column] |= bit(p);
-  } else if (mode_ != Mode::exact) {
-    // Only the rule counts, for the kind of a contradiction.
-    if (s.rule < a.source[i].rule) a.source[i].rule = s.rule;
-  } else if (!(a.source[i] == s) && better(s, a.source[i])) {
-    a.source[i] = s;
+  } else if (s.rule < a.source[i].rule) {
+    a.source[i] = s;  // the rivals of the rule it displaces no longer count
+  } else if (run_->mode == Mode::exact && s.rule == a.source[i].rule && !(a.source[i] == s)) {
+    contenders_.push_back({s, a.rival[i]});
+    a.rival[i] = static_cast<int>(contenders_.size() - 1);
   }
   if (mark ? is_no : is_yes) found(!mark && s.rule == Rule::cross ? Kind::two_true : Kind::clash, cell);
 }
 
-// Cells grow with both items of a block, so a line's lowest cell is at its
-// lowest item, and a lock's at its lowest line and slot.
-int Propagation::lowest_premise(const Source& s) const {
-  auto along = [&](int cat, int item, int toward, uint64_t bits) {
-    return bits == 0 ? INT_MAX : layout_.cell(cat, item, toward, std::countr_zero(bits));
-  };
-  switch (s.rule) {
-    case Rule::line: return along(s.a_cat, s.a, s.k_cat, s.m1);
-    case Rule::cross: return static_cast<int>(s.m1);
-    case Rule::share: return static_cast<int>(std::min(s.m1, s.m2));
-    case Rule::elim: return std::min(along(s.a_cat, s.a, s.k_cat, s.m1), along(s.b_cat, s.b, s.k_cat, s.m2));
-    case Rule::lock: break;
+namespace {
+
+// The premises of a derivation in ascending order, one at a time, for
+// comparing two derivations without listing all of either: at most two
+// sequences merged, each the cells at the `inner` bits of each of its
+// `outer` bits in turn. Cells grow with both items of a block, so each
+// sequence ascends: a line's cells along its bits, and a lock's line by line
+// when its lines run along board rows, slot by slot otherwise.
+class Ascending {
+ public:
+  Ascending(const Layout& layout, const Source& s) {
+    auto along = [&](Sequence& q, int cat, int item, int toward, uint64_t bits) {
+      const Layout::Steps st = layout.steps(cat, toward);
+      q = {1, bits, st.corner + item * st.p_step, 0, st.q_step};
+    };
+    auto single = [](Sequence& q, uint64_t cell) { q = {1, 1, static_cast<int>(cell), 0, 0}; };
+    switch (s.rule) {
+      case Rule::line:
+        along(seq_[0], s.a_cat, s.a, s.k_cat, s.m1);
+        break;
+      case Rule::cross:
+        single(seq_[0], s.m1);
+        break;
+      case Rule::share:
+        single(seq_[0], s.m1);
+        single(seq_[1], s.m2);
+        break;
+      case Rule::elim:
+        along(seq_[0], s.a_cat, s.a, s.k_cat, s.m1);
+        along(seq_[1], s.b_cat, s.b, s.k_cat, s.m2);
+        break;
+      case Rule::lock: {
+        const Layout::Steps st = layout.steps(s.a_cat, s.k_cat);
+        const uint64_t outside = layout.all() & ~s.m2;
+        if (layout.along_row(layout.line(s.a_cat, 0, s.k_cat)))
+          seq_[0] = {s.m1, outside, st.corner, st.p_step, st.q_step};
+        else
+          seq_[0] = {outside, s.m1, st.corner, st.q_step, st.p_step};
+        break;
+      }
+    }
+    for (Sequence& q : seq_) q.first();
   }
-  const uint64_t outside = layout_.all() & ~s.m2;
-  return outside == 0 ? INT_MAX : layout_.cell(s.a_cat, std::countr_zero(s.m1), s.k_cat, std::countr_zero(outside));
-}
+
+  // The next premise, -1 past the last (so that a list that ends first is
+  // the lower).
+  int next() {
+    Sequence& q = seq_[0].head <= seq_[1].head ? seq_[0] : seq_[1];
+    if (q.head == INT_MAX) return -1;
+    const int out = q.head;
+    q.advance();
+    return out;
+  }
+
+ private:
+  struct Sequence {
+    uint64_t outer = 0, inner_all = 0;
+    int base = 0, outer_step = 0, inner_step = 0;
+    uint64_t inner = 0;
+    int head = INT_MAX;
+
+    void first() {
+      if (outer == 0 || inner_all == 0) return;
+      inner = inner_all;
+      take();
+    }
+    void advance() {
+      if (inner == 0) {
+        outer &= outer - 1;
+        if (outer == 0) {
+          head = INT_MAX;
+          return;
+        }
+        inner = inner_all;
+      }
+      take();
+    }
+    void take() {
+      head = base + std::countr_zero(outer) * outer_step + std::countr_zero(inner) * inner_step;
+      inner &= inner - 1;
+    }
+  };
+  std::array<Sequence, 2> seq_{};
+};
+
+}  // namespace
 
 bool Propagation::better(const Source& a, const Source& b) const {
   if (a.rule != b.rule) return a.rule < b.rule;
-  // Most premises already differ in their lowest cell.
-  const int la = lowest_premise(a), lb = lowest_premise(b);
-  if (la != lb) return la < lb;
-  Premises pa, pb;
-  const int na = sorted_premises(a, pa), nb = sorted_premises(b, pb);
-  return std::lexicographical_compare(pa.begin(), pa.begin() + na, pb.begin(), pb.begin() + nb);
+  Ascending pa(layout_, a), pb(layout_, b);
+  for (;;) {
+    const int x = pa.next(), y = pb.next();
+    if (x != y) return x < y;
+    if (x < 0) return false;
+  }
+}
+
+// Of a derivation and its rivals, the one that keeps its premises. Two that
+// no order tells apart have the same premises, so which is kept is never
+// seen.
+Source Propagation::best(Source first, const std::pair<int, Source>* from, const std::pair<int, Source>* to) const {
+  for (; from != to; ++from)
+    if (better(from->second, first)) first = from->second;
+  return first;
+}
+
+Source Propagation::best_asked(int cell, size_t i) const {
+  const CellAsk& a = asks_[static_cast<size_t>(cell)];
+  Source out = a.source[i];
+  for (int k = a.rival[i]; k >= 0; k = contenders_[static_cast<size_t>(k)].next)
+    if (better(contenders_[static_cast<size_t>(k)].source, out)) out = contenders_[static_cast<size_t>(k)].source;
+  return out;
 }
 
 void Propagation::found(Kind kind, int cell, int order, int line) {
@@ -461,17 +543,29 @@ void Propagation::apply() {
   for (int c : asked_) {
     const CellAsk& a = asks_[static_cast<size_t>(c)];
     const bool mark = (a.asked & kAskedTrue) != 0;
-    if (mode_ == Mode::exact) source_[static_cast<size_t>(c)] = a.source[mark ? 0 : 1];
-    is_derived_[static_cast<size_t>(c)] = 1;
-    derived_.push_back(c);
+    if (run_->mode == Mode::exact) {
+      const size_t i = mark ? 0 : 1;
+      const auto at = static_cast<int>(run_->derived.size());
+      run_->sources.push_back(a.source[i]);
+      for (int k = a.rival[i]; k >= 0; k = contenders_[static_cast<size_t>(k)].next)
+        if (contenders_[static_cast<size_t>(k)].source.rule == a.source[i].rule)
+          run_->rivals.emplace_back(at, contenders_[static_cast<size_t>(k)].source);
+    }
+    run_->derived.push_back(c);
     put(c, mark);
   }
   clear_asks();
+  flush_dirty();
 }
 
 void Propagation::clear_asks() {
-  for (int c : asked_) asks_[static_cast<size_t>(c)].asked = 0;
+  for (int c : asked_) {
+    CellAsk& a = asks_[static_cast<size_t>(c)];
+    a.asked = 0;
+    a.rival = {-1, -1};
+  }
   asked_.clear();
+  contenders_.clear();
   for (int l : ask_lines_) asked_true_[static_cast<size_t>(l)] = asked_false_[static_cast<size_t>(l)] = 0;
   ask_lines_.clear();
 }
@@ -503,29 +597,6 @@ int Propagation::premises(const Source& s, Premises& out) const {
   return count;
 }
 
-// Each line's cells ascend with its bits, so only an elimination's two
-// lines need merging, and a lock's cells ascend line by line when its lines
-// run along board rows, slot by slot otherwise.
-int Propagation::sorted_premises(const Source& s, Premises& out) const {
-  if (s.rule == Rule::elim) {
-    Premises both;
-    const int count = premises(s, both);
-    const int first = std::popcount(s.m1);
-    std::merge(both.begin(), both.begin() + first, both.begin() + first, both.begin() + count, out.begin());
-    return count;
-  }
-  if (s.rule == Rule::lock && !layout_.along_row(layout_.line(s.a_cat, 0, s.k_cat))) {
-    int count = 0;
-    each_bit(layout_.all() & ~s.m2, [&](int slot) {
-      each_bit(s.m1, [&](int x) { out[static_cast<size_t>(count++)] = layout_.cell(s.a_cat, x, s.k_cat, slot); });
-    });
-    return count;
-  }
-  const int count = premises(s, out);
-  if (s.rule == Rule::share && out[0] > out[1]) std::swap(out[0], out[1]);
-  return count;
-}
-
 void Propagation::push_premises(const Source& s, std::vector<int>& stack) const {
   Premises cells;
   const int count = premises(s, cells);
@@ -549,7 +620,7 @@ void Propagation::push_other_true(int cell, std::vector<int>& stack) const {
   if (at(lowest) == 1)
     stack.push_back(lowest);
   else
-    push_premises(asks_[static_cast<size_t>(lowest)].source[0], stack);
+    push_premises(best_asked(lowest, 0), stack);
 }
 
 std::vector<int> Propagation::reason() {
@@ -566,26 +637,28 @@ std::vector<int> Propagation::reason() {
         if (at(cell) == 2)
           stack.push_back(cell);
         else
-          push_premises(asks_[static_cast<size_t>(cell)].source[1], stack);
+          push_premises(best_asked(cell, 1), stack);
       }
       break;
     case Kind::two_true:
       if (at(c) == 1) {
         stack.push_back(c);
-        push_premises(asks_[static_cast<size_t>(c)].source[1], stack);
+        push_premises(best_asked(c, 1), stack);
       } else {
-        push_premises(asks_[static_cast<size_t>(c)].source[0], stack);
+        push_premises(best_asked(c, 0), stack);
         push_other_true(c, stack);
       }
       break;
     case Kind::clash: {
       const CellAsk& a = asks_[static_cast<size_t>(c)];
       if (at(c) != 0) stack.push_back(c);
-      if ((a.asked & kAskedTrue) != 0) push_premises(a.source[0], stack);
-      if ((a.asked & kAskedFalse) != 0) push_premises(a.source[1], stack);
+      if ((a.asked & kAskedTrue) != 0) push_premises(best_asked(c, 0), stack);
+      if ((a.asked & kAskedFalse) != 0) push_premises(best_asked(c, 1), stack);
       break;
     }
   }
+  const Run& r = *run_;
+  for (size_t k = 0; k < r.derived.size(); ++k) derived_at_[static_cast<size_t>(r.derived[k])] = static_cast<int>(k + 1);
   std::vector<int> out;
   while (!stack.empty()) {
     const int cell = stack.back();
@@ -593,13 +666,19 @@ std::vector<int> Propagation::reason() {
     if (seen_[static_cast<size_t>(cell)] != 0) continue;
     seen_[static_cast<size_t>(cell)] = 1;
     seen.push_back(cell);
-    if (cell == assumed_) continue;
-    if (is_derived_[static_cast<size_t>(cell)] != 0)
-      push_premises(source_[static_cast<size_t>(cell)], stack);
+    if (cell == r.assumed) continue;
+    if (const int at = derived_at_[static_cast<size_t>(cell)]; at != 0) {
+      // Its rivals, if any, follow those of the marks derived before it.
+      const auto rival_of = [](const std::pair<int, Source>& v, int k) { return v.first < k; };
+      const auto* from = std::lower_bound(r.rivals.data(), r.rivals.data() + r.rivals.size(), at - 1, rival_of);
+      const auto* to = std::lower_bound(from, r.rivals.data() + r.rivals.size(), at, rival_of);
+      push_premises(best(r.sources[static_cast<size_t>(at - 1)], from, to), stack);
+    }
     else if (given(cell) != 0)
       out.push_back(cell);
   }
   for (int cell : seen) seen_[static_cast<size_t>(cell)] = 0;
+  for (int cell : r.derived) derived_at_[static_cast<size_t>(cell)] = 0;
   std::sort(out.begin(), out.end());
   return out;
 }

@@ -41,6 +41,7 @@
 #define QZ_BOARD_PROPAGATION_H_
 
 #include <array>
+#include <utility>
 #include <climits>
 #include <cstdint>
 #include <string_view>
@@ -92,7 +93,7 @@ class Propagation {
   // every cell ("X" FALSE, "O" TRUE, anything else empty).
   void set_given(std::string_view text);
   // 0 empty, 1 TRUE, 2 FALSE.
-  int given(int cell) const { return state_of(given_yes_, given_no_, cell); }
+  int given(int cell) const { return state_of(given_yes_.data(), given_no_.data(), cell); }
   uint64_t given_yes(int line) const { return given_yes_[static_cast<size_t>(line)]; }
   uint64_t given_no(int line) const { return given_no_[static_cast<size_t>(line)]; }
   // Whether the given marks ask nothing of any rule: known after the first
@@ -109,30 +110,44 @@ class Propagation {
   Outcome start(int assumed, bool mark, Mode mode);
   Outcome step();
 
-  // A run between two steps, to go on with later; an exact run keeps the
-  // premises of its derived marks too.
-  struct Snapshot {
+  // A run between its steps. A Propagation works on one run at a time: its
+  // own, unless use() names another. Runs of several assumptions can so take
+  // turns, a step each, without copying: each keeps its state, what its
+  // next step must look at, and its derived marks (with their premises in
+  // an exact run). A run is only read and written by a Propagation of the
+  // layout that started it.
+  class Run {
+   public:
+    Run() = default;
+
+   private:
+    friend class Propagation;
     struct Dirty {
       int line;
-      uint64_t yes, no;
+      uint64_t yes, no;  // the marks the last round added to the line
     };
-    std::vector<uint64_t> yes, no;
+    std::vector<uint64_t> yes, no;  // the state, per line
     std::vector<Dirty> dirty;
-    std::array<uint64_t, 16> lock_dirty{};
+    std::array<uint64_t, 16> lock_dirty{};  // per block side: lines with new FALSE cells
     std::vector<int> derived;
-    std::vector<Source> sources;  // of `derived`, in an exact run
+    // In an exact run: for each derived mark the first derivation of its
+    // first rule, and the others of that rule (by place in `derived`,
+    // ascending).
+    std::vector<Source> sources;
+    std::vector<std::pair<int, Source>> rivals;
     int assumed = 0, round = 0;
     Mode mode = Mode::fast;
   };
-  void save(Snapshot& out) const;
-  void restore(const Snapshot& in);
-  // About what one snapshot holds.
-  size_t snapshot_bytes() const;
+  // Later calls work on `run`, or on the Propagation's own run when it is
+  // null. The run must outlive its use.
+  void use(Run* run);
+  // About what one run holds between its steps.
+  size_t run_bytes() const;
 
   // After run(): the state reached, and the cells that rounds marked (not
   // the given ones, nor the assumed one), each with its mark.
   int at(int cell) const { return state_of(yes_, no_, cell); }
-  const std::vector<int>& derived() const { return derived_; }
+  const std::vector<int>& derived() const { return run_->derived; }
   // After an exact run's contradiction: the given marks its derivation
   // rests on, traced back through derived marks, ascending, without the
   // assumed cell.
@@ -144,8 +159,16 @@ class Propagation {
 
  private:
   struct CellAsk {
-    std::array<Source, 2> source;  // [0] TRUE, [1] FALSE
-    uint8_t asked = 0;             // bit 0 TRUE, bit 1 FALSE
+    std::array<Source, 2> source;  // [0] TRUE, [1] FALSE: the first of the first rule
+    std::array<int, 2> rival{-1, -1};  // in an exact run: the last other one, in contenders_
+    uint8_t asked = 0;                 // bit 0 TRUE, bit 1 FALSE
+  };
+  // Another derivation of a mark asked for in this round, by the same rule
+  // as the first; which one keeps its premises is settled only where
+  // reason() needs it.
+  struct Contender {
+    Source source;
+    int next;  // the one asked before it, or -1
   };
   struct Site {
     bool found = false;
@@ -155,21 +178,22 @@ class Propagation {
     int line = 0;   // a no_option's line
   };
 
-  int state_of(const std::vector<uint64_t>& yes, const std::vector<uint64_t>& no, int cell) const;
+  int state_of(const uint64_t* yes, const uint64_t* no, int cell) const;
   int line_of_cell(int cell) const;
   int bit_of_cell(int cell) const;
 
-  void clear_run();
-  void reset(int assumed, bool mark);
+  void clear_asks_and_site();
+  void reset(int assumed, bool mark, Mode mode);
   void put(int cell, bool mark);
   void mark_dirty(int line, uint64_t yes_bits, uint64_t no_bits);
-  void look_at(int line);
+  void flush_dirty();
+  void look_at(int line, uint64_t ny, uint64_t nf);
   void share(int xc, int x, int yc, int y, int zc, int t);
   void lock(int cat, int toward, uint64_t changed);
   void ask(int pc, int p, int qc, int q, bool mark, const Source& s);
   bool better(const Source& a, const Source& b) const;
-  int lowest_premise(const Source& s) const;
-  int sorted_premises(const Source& s, Premises& out) const;
+  Source best(Source first, const std::pair<int, Source>* from, const std::pair<int, Source>* to) const;
+  Source best_asked(int cell, size_t i) const;
   void found(Kind kind, int cell, int order = 0, int line = 0);
   void no_option_in(int line);
   void check_asks();
@@ -184,26 +208,26 @@ class Propagation {
   bool given_is_fixpoint_ = false;
   bool given_known_ = false;
 
-  std::vector<uint64_t> yes_, no_;          // the state, per line
-  std::vector<uint64_t> new_yes_, new_no_;  // marks added by the last round
-  std::vector<int> dirty_;                  // lines with new marks
-  std::vector<uint8_t> in_dirty_;
-  std::array<uint64_t, 16> lock_dirty_{};  // per block side: lines with new FALSE cells
+  Run own_;
+  Run* run_ = &own_;
+  uint64_t* yes_ = nullptr;  // run_'s state
+  uint64_t* no_ = nullptr;
+
+  // What a round's apply() adds, per line, before it goes to the run.
+  std::vector<uint64_t> new_yes_, new_no_;
+  std::vector<int> new_lines_;
+  std::vector<uint8_t> in_new_;
 
   std::vector<CellAsk> asks_;  // per cell
+  std::vector<Contender> contenders_;
   std::vector<int> asked_;
   std::vector<int> ask_lines_;  // lines with cells asked for
   std::vector<uint64_t> asked_true_, asked_false_;  // per line
   Site site_;
 
-  std::vector<Source> source_;  // per derived cell
-  std::vector<uint8_t> is_derived_;
-  std::vector<int> derived_;
-  std::vector<uint8_t> seen_;  // reason(): cells traced
+  std::vector<int> derived_at_;  // reason(): per cell, 1 + its place in derived, else 0
+  std::vector<uint8_t> seen_;    // reason(): cells traced
   std::vector<int> stack_, traced_;
-  int assumed_ = 0;
-  int round_ = 0;
-  Mode mode_ = Mode::fast;
 };
 
 }  // namespace qz::dorv_board_hints::detail
