@@ -23,9 +23,12 @@ Layout::Layout(int gps, int n)
     first += n * count;
   }
   cells_ = first - 1;
-  for (int l = 0; l < lines(); ++l)
-    lines_.push_back({static_cast<uint8_t>(l / categories_ / n), static_cast<uint8_t>(l / categories_ % n),
-                      static_cast<uint8_t>(l % categories_)});
+  for (int l = 0; l < lines(); ++l) {
+    const int cat = l / n / categories_, toward = l / n % categories_, item = l % n;
+    const Pair& b = pair(cat, toward);
+    lines_.push_back({static_cast<uint8_t>(cat), static_cast<uint8_t>(item), static_cast<uint8_t>(toward),
+                      side(toward, cat), b.base + item * b.p_stride, b.q_stride});
+  }
   items_.resize(static_cast<size_t>(first));
   for (int i = 0; i < gps; ++i) {
     const int r = row_letters[static_cast<size_t>(i)] - 'A';
@@ -36,6 +39,11 @@ Layout::Layout(int gps, int n)
           items_[static_cast<size_t>(cell(r, a, q, b))] = {static_cast<uint8_t>(r), static_cast<uint8_t>(a),
                                                             static_cast<uint8_t>(q), static_cast<uint8_t>(b)};
     }
+  }
+  cell_lines_.resize(items_.size());
+  for (size_t c = 1; c < items_.size(); ++c) {
+    const CellItems& i = items_[c];
+    cell_lines_[c] = {line(i.row_cat, i.row_item, i.col_cat), line(i.col_cat, i.col_item, i.row_cat)};
   }
 }
 

@@ -4,7 +4,10 @@
 // every category has one line toward each other category: the n cells that
 // pair it with that category's items, which is one row or one column of the
 // block of the two categories. A line is a bit set over the other category's
-// items (bit q for item q + 1), so a line's marks are two 64-bit words.
+// items (bit q for item q + 1), so a line's marks are two 64-bit words. The
+// lines of one category's items toward one other category (a side of their
+// block) are numbered one after another, so that code that reads down a
+// block can step through them.
 //
 // Cell indices are 1-based, as in the rest of the solver. A Layout is built
 // once per call and only read afterwards.
@@ -38,11 +41,19 @@ class Layout {
   int lines() const { return categories_ * n_ * categories_; }
 
   // The line of item `item` (0-based) of category `cat` toward category
-  // `toward` (never `cat` itself).
-  int line(int cat, int item, int toward) const { return (cat * n_ + item) * categories_ + toward; }
+  // `toward` (never `cat` itself), and the first of its side: line(cat, x,
+  // toward) is side(cat, toward) + x.
+  int side(int cat, int toward) const { return (cat * categories_ + toward) * n_; }
+  int line(int cat, int item, int toward) const { return side(cat, toward) + item; }
   int line_cat(int line) const { return lines_[static_cast<size_t>(line)].cat; }
   int line_item(int line) const { return lines_[static_cast<size_t>(line)].item; }
   int line_toward(int line) const { return lines_[static_cast<size_t>(line)].toward; }
+  // The side of the block that crosses a line: the line at its bit q is
+  // across(line) + q, and holds the line's cell at bit line_item(line).
+  int across(int line) const { return lines_[static_cast<size_t>(line)].across; }
+  // The cell at bit q of a line is first_cell(line) + q * cell_step(line).
+  int first_cell(int line) const { return lines_[static_cast<size_t>(line)].first; }
+  int cell_step(int line) const { return lines_[static_cast<size_t>(line)].step; }
 
   // The cell that pairs item p of category pc with item q of category qc.
   int cell(int pc, int p, int qc, int q) const {
@@ -50,7 +61,7 @@ class Layout {
     return b.base + p * b.p_stride + q * b.q_stride;
   }
   // The cell at bit q of a line.
-  int cell_of(int line, int q) const { return cell(line_cat(line), line_item(line), line_toward(line), q); }
+  int cell_of(int line, int q) const { return first_cell(line) + q * cell_step(line); }
   // The cells of the block of categories pc and qc, as cell(pc, p, qc, q) =
   // corner + p * p_step + q * q_step.
   struct Steps {
@@ -65,15 +76,10 @@ class Layout {
   bool along_row(int line) const { return pair(line_cat(line), line_toward(line)).p_is_row; }
 
   const CellItems& items(int cell) const { return items_[static_cast<size_t>(cell)]; }
-  // The two lines through a cell, and the cell's bit in each.
-  int row_line(int cell) const {
-    const CellItems& c = items(cell);
-    return line(c.row_cat, c.row_item, c.col_cat);
-  }
-  int column_line(int cell) const {
-    const CellItems& c = items(cell);
-    return line(c.col_cat, c.col_item, c.row_cat);
-  }
+  // The two lines through a cell (the cell's bit in the row line is its
+  // column item, in the column line its row item).
+  int row_line(int cell) const { return cell_lines_[static_cast<size_t>(cell)].row; }
+  int column_line(int cell) const { return cell_lines_[static_cast<size_t>(cell)].column; }
 
  private:
   struct Pair {
@@ -86,6 +92,10 @@ class Layout {
 
   struct LineItem {
     uint8_t cat, item, toward;
+    int across, first, step;
+  };
+  struct CellLines {
+    int row = 0, column = 0;
   };
 
   int categories_;
@@ -95,6 +105,7 @@ class Layout {
   uint64_t all_;
   std::array<Pair, 16> pairs_{};
   std::vector<CellItems> items_;  // entry k is cell k; entry 0 unused
+  std::vector<CellLines> cell_lines_;  // the same
 };
 
 // Iterates the members of a bit set, lowest first.

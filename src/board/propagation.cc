@@ -48,6 +48,10 @@ Propagation::Propagation(const Layout& layout) : layout_(layout) {
   const auto lines = static_cast<size_t>(layout.lines());
   for (int l = 0; l < layout.lines(); ++l)
     if (layout.line_cat(l) != layout.line_toward(l)) all_lines_.push_back(l);
+  for (int c = 0; c < layout.categories(); ++c)
+    for (int t = 0; t < layout.categories(); ++t)
+      for (int z = 0, k = 0; z < layout.categories(); ++z)
+        if (z != c && z != t && k < 2) others_[static_cast<size_t>(c * 4 + t)][static_cast<size_t>(k++)] = static_cast<uint8_t>(z);
   for (std::vector<uint64_t>* v : {&given_yes_, &given_no_, &new_yes_, &new_no_, &asked_true_, &asked_false_})
     v->assign(lines, 0);
   in_new_.assign(lines, 0);
@@ -91,13 +95,13 @@ void Propagation::set_given(std::string_view text) {
 
 void Propagation::put(int cell, bool mark) {
   const CellItems& i = layout_.items(cell);
-  const int row = layout_.line(i.row_cat, i.row_item, i.col_cat);
-  const int column = layout_.line(i.col_cat, i.col_item, i.row_cat);
+  const int row = layout_.row_line(cell), column = layout_.column_line(cell);
+  const uint64_t in_row = bit(i.col_item), in_column = bit(i.row_item);
   uint64_t* to = mark ? yes_ : no_;
-  to[row] |= bit(i.col_item);
-  to[column] |= bit(i.row_item);
-  mark_dirty(row, mark ? bit(i.col_item) : 0, mark ? 0 : bit(i.col_item));
-  mark_dirty(column, mark ? bit(i.row_item) : 0, mark ? 0 : bit(i.row_item));
+  to[row] |= in_row;
+  to[column] |= in_column;
+  mark_dirty(row, mark ? in_row : 0, mark ? 0 : in_row);
+  mark_dirty(column, mark ? in_column : 0, mark ? 0 : in_column);
 }
 
 void Propagation::mark_dirty(int line, uint64_t yes_bits, uint64_t no_bits) {
@@ -213,47 +217,45 @@ size_t Propagation::run_bytes() const {
 
 void Propagation::look_at(int line, uint64_t ny, uint64_t nf) {
   const int P = layout_.line_cat(line), p = layout_.line_item(line), Q = layout_.line_toward(line);
-  const int cats = layout_.categories();
-  const auto l = static_cast<size_t>(line);
-  const uint64_t all = layout_.all(), y = yes_[l], f = no_[l];
+  const std::span<const uint8_t> others = others_of(P, Q);
+  const uint64_t all = layout_.all(), y = yes_[line], f = no_[line];
   const uint64_t open = all & ~f;
   // A line with every cell FALSE ended the round that left it so.
-  if (y == 0 && single(open)) ask(P, p, Q, std::countr_zero(open), true, make(Rule::line, P, Q, 0, p, 0, f, 0));
+  if (y == 0 && single(open)) ask(line, std::countr_zero(open), true, make(Rule::line, P, Q, 0, p, 0, f, 0));
   if (ny != 0) {
     each_bit(y, [&](int t) {
-      const Source s = cells_source(Rule::cross, layout_.cell(P, p, Q, t));
-      each_bit(open & ~bit(t), [&](int q) { ask(P, p, Q, q, false, s); });
+      const Source s = cells_source(Rule::cross, layout_.cell_of(line, t));
+      each_bit(open & ~bit(t), [&](int q) { ask(line, q, false, s); });
     });
     // Each new TRUE cell once, from the line of its lower category.
     if (P < Q)
       each_bit(ny, [&](int q) {
-        const int t = layout_.cell(P, p, Q, q);
-        for (int Z = 0; Z < cats; ++Z)
-          if (Z != P && Z != Q) share(P, p, Q, q, Z, t);
+        const int t = layout_.cell_of(line, q);
+        for (int Z : others) share(layout_.line(P, p, Z), layout_.line(Q, q, Z), t);
       });
   }
   if ((ny | nf) != 0) {
     // The new marks against the TRUE partners of the line's item.
-    for (int Y = 0; Y < cats; ++Y) {
-      if (Y == P || Y == Q) continue;
-      each_bit(yes_[layout_.line(P, p, Y)],
-               [&](int partner) { share(P, p, Y, partner, Q, layout_.cell(P, p, Y, partner)); });
+    for (int Y : others) {
+      const int toward_y = layout_.line(P, p, Y);
+      each_bit(yes_[toward_y],
+               [&](int partner) { share(line, layout_.line(Y, partner, Q), layout_.cell_of(toward_y, partner)); });
     }
   }
   if (nf == 0) return;
   // Elimination with the line's item as a: its options shrank.
   if (y == 0 && open != 0) {
-    for (int Y = 0; Y < cats; ++Y) {
-      if (Y == P || Y == Q) continue;
-      uint64_t targets = all & ~no_[layout_.line(P, p, Y)];
-      for (uint64_t k = open; k != 0 && targets != 0; k &= k - 1)
-        targets &= no_[layout_.line(Q, std::countr_zero(k), Y)];
+    for (int Y : others) {
+      const int toward_y = layout_.line(P, p, Y);
+      const uint64_t* no_toward_y = no_ + layout_.side(Q, Y);  // of Q's items
+      uint64_t targets = all & ~no_[toward_y];
+      for (uint64_t k = open; k != 0 && targets != 0; k &= k - 1) targets &= no_toward_y[std::countr_zero(k)];
       if (targets == 0) continue;
       const Source s = make(Rule::elim, P, Q, Y, p, 0, f, open);
       each_bit(targets, [&](int b) {
         Source with_b = s;
         with_b.b = static_cast<uint16_t>(b);
-        ask(P, p, Y, b, false, with_b);
+        ask(toward_y, b, false, with_b);
       });
     }
   }
@@ -262,42 +264,40 @@ void Propagation::look_at(int line, uint64_t ny, uint64_t nf) {
   // not paired with it. Read down the lines of Q's items toward A: a is
   // FALSE with every item that b is not FALSE with, has no TRUE toward Q,
   // and is not FALSE with every item of Q, nor with every new one.
-  for (int A = 0; A < cats; ++A) {
-    if (A == P || A == Q) continue;
-    uint64_t targets = all & ~no_[layout_.line(P, p, A)];
-    for (uint64_t k = open; k != 0 && targets != 0; k &= k - 1)
-      targets &= no_[layout_.line(Q, std::countr_zero(k), A)];
+  for (int A : others) {
+    const int toward_a = layout_.line(P, p, A);
+    const int side = layout_.side(Q, A);  // Q's items toward A
+    const uint64_t *yes_toward_a = yes_ + side, *no_toward_a = no_ + side;
+    uint64_t targets = all & ~no_[toward_a];
+    for (uint64_t k = open; k != 0 && targets != 0; k &= k - 1) targets &= no_toward_a[std::countr_zero(k)];
     if (targets == 0) continue;
     uint64_t has_true = 0, all_false = all, new_open = 0;
     for (int k = 0; k < layout_.n(); ++k) {
-      const auto lk = layout_.line(Q, k, A);
-      has_true |= yes_[lk];
-      all_false &= no_[lk];
-      if ((nf & bit(k)) != 0) new_open |= ~no_[lk];
+      has_true |= yes_toward_a[k];
+      all_false &= no_toward_a[k];
+      if ((nf & bit(k)) != 0) new_open |= ~no_toward_a[k];
     }
     targets &= ~has_true & ~all_false & new_open;
     each_bit(targets, [&](int a) {
       const uint64_t a_false = no_[layout_.line(A, a, Q)];
-      ask(A, a, P, p, false, make(Rule::elim, A, Q, P, a, p, a_false, all & ~a_false));
+      ask(toward_a, a, false, make(Rule::elim, A, Q, P, a, p, a_false, all & ~a_false));
     });
   }
 }
 
-void Propagation::share(int xc, int x, int yc, int y, int zc, int t) {
-  const auto l1 = layout_.line(xc, x, zc);
-  const auto l2 = layout_.line(yc, y, zc);
+// A TRUE cell t pairs the items of two lines toward one category: each mark
+// of one that the other lacks is asked for the other, the marked cell and t
+// as premises.
+void Propagation::share(int l1, int l2, int t) {
   const uint64_t y1 = yes_[l1], f1 = no_[l1], y2 = yes_[l2], f2 = no_[l2];
   if (y1 == y2 && f1 == f2) return;
-  // A mark of one line asked for the other, the marked cell as premise.
-  auto copy = [&](uint64_t bits, bool mark, int to_cat, int to, int from_cat, int from) {
-    each_bit(bits, [&](int z) {
-      ask(to_cat, to, zc, z, mark, cells_source(Rule::share, t, layout_.cell(from_cat, from, zc, z)));
-    });
+  auto copy = [&](uint64_t bits, bool mark, int to, int from) {
+    each_bit(bits, [&](int z) { ask(to, z, mark, cells_source(Rule::share, t, layout_.cell_of(from, z))); });
   };
-  copy(y1 & ~y2, true, yc, y, xc, x);
-  copy(f1 & ~f2, false, yc, y, xc, x);
-  copy(y2 & ~y1, true, xc, x, yc, y);
-  copy(f2 & ~f1, false, xc, x, yc, y);
+  copy(y1 & ~y2, true, l2, l1);
+  copy(f1 & ~f2, false, l2, l1);
+  copy(y2 & ~y1, true, l1, l2);
+  copy(f2 & ~f1, false, l1, l2);
 }
 
 // Every set of k lines of the block (cat's items toward `toward`) whose
@@ -314,11 +314,11 @@ void Propagation::lock(int cat, int toward, uint64_t changed) {
   std::array<int, 64> lines;
   std::array<uint64_t, 64> options;
   int count = 0;
+  const int side = layout_.side(cat, toward), across = layout_.side(toward, cat);
   auto take = [&](uint64_t which) {
     each_bit(which, [&](int x) {
-      const auto l = layout_.line(cat, x, toward);
-      if (yes_[l] != 0) return;
-      const uint64_t o = layout_.all() & ~no_[l];
+      if (yes_[side + x] != 0) return;
+      const uint64_t o = layout_.all() & ~no_[side + x];
       const int size = std::popcount(o);
       if (size < 1 || size > kmax) return;
       lines[static_cast<size_t>(count)] = x;
@@ -330,13 +330,12 @@ void Propagation::lock(int cat, int toward, uint64_t changed) {
   if (firsts == 0) return;
   take(layout_.all() & ~changed);
   if (count < 2) return;
+  // The other lines not FALSE at each slot, read down the slot's own line.
   auto conclude = [&](uint64_t members, uint64_t slots) {
     const Source s = make(Rule::lock, cat, toward, 0, 0, 0, members, slots);
-    for (int x = 0; x < n; ++x) {
-      if ((members & bit(x)) != 0) continue;
-      each_bit(slots & ~no_[layout_.line(cat, x, toward)],
-               [&](int q) { ask(cat, x, toward, q, false, s); });
-    }
+    each_bit(slots, [&](int q) {
+      each_bit(layout_.all() & ~no_[across + q] & ~members, [&](int x) { ask(across + q, x, false, s); });
+    });
   };
   auto line = [&](int i) { return bit(lines[static_cast<size_t>(i)]); };
   auto option = [&](int i) { return options[static_cast<size_t>(i)]; };
@@ -364,12 +363,11 @@ void Propagation::lock(int cat, int toward, uint64_t changed) {
   }
 }
 
-void Propagation::ask(int pc, int p, int qc, int q, bool mark, const Source& s) {
-  const auto row = static_cast<size_t>(layout_.line(pc, p, qc));
+void Propagation::ask(int line, int q, bool mark, const Source& s) {
   const uint64_t b = bit(q);
-  const bool is_yes = (yes_[row] & b) != 0, is_no = (no_[row] & b) != 0;
+  const bool is_yes = (yes_[line] & b) != 0, is_no = (no_[line] & b) != 0;
   if (mark ? is_yes : is_no) return;
-  const int cell = layout_.cell(pc, p, qc, q);
+  const int cell = layout_.cell_of(line, q);
   CellAsk& a = asks_[static_cast<size_t>(cell)];
   const size_t i = mark ? 0 : 1;
   const uint8_t flag = mark ? kAskedTrue : kAskedFalse;
@@ -377,12 +375,12 @@ void Propagation::ask(int pc, int p, int qc, int q, bool mark, const Source& s) 
     if (a.asked == 0) asked_.push_back(cell);
     a.asked = static_cast<uint8_t>(a.asked | flag);
     a.source[i] = s;
-    const auto column = static_cast<size_t>(layout_.line(qc, q, pc));
+    const auto row = static_cast<size_t>(line), column = static_cast<size_t>(layout_.across(line) + q);
     for (size_t l : {row, column})
       if ((asked_true_[l] | asked_false_[l]) == 0) ask_lines_.push_back(static_cast<int>(l));
     std::vector<uint64_t>& to = mark ? asked_true_ : asked_false_;
     to[row] |= b;
-    to[column] |= bit(p);
+    to[column] |= bit(layout_.line_item(line));
   } else if (s.rule < a.source[i].rule) {
     a.source[i] = s;  // the rivals of the rule it displaces no longer count
   } else if (run_->mode == Mode::exact && s.rule == a.source[i].rule && !(a.source[i] == s)) {

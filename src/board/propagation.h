@@ -44,6 +44,7 @@
 #include <utility>
 #include <climits>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -187,10 +188,14 @@ class Propagation {
   void put(int cell, bool mark);
   void mark_dirty(int line, uint64_t yes_bits, uint64_t no_bits);
   void flush_dirty();
+  std::span<const uint8_t> others_of(int cat, int toward) const {
+    return {others_[static_cast<size_t>(cat * 4 + toward)].data(), static_cast<size_t>(layout_.categories() - 2)};
+  }
   void look_at(int line, uint64_t ny, uint64_t nf);
-  void share(int xc, int x, int yc, int y, int zc, int t);
+  void share(int l1, int l2, int t);
   void lock(int cat, int toward, uint64_t changed);
-  void ask(int pc, int p, int qc, int q, bool mark, const Source& s);
+  // Asks `mark` for the cell at bit q of `line`.
+  void ask(int line, int q, bool mark, const Source& s);
   bool better(const Source& a, const Source& b) const;
   Source best(Source first, const std::pair<int, Source>* from, const std::pair<int, Source>* to) const;
   Source best_asked(int cell, size_t i) const;
@@ -204,6 +209,7 @@ class Propagation {
 
   const Layout& layout_;
   std::vector<int> all_lines_;
+  std::array<std::array<uint8_t, 2>, 16> others_{};  // [cat * 4 + toward]: the other categories
   std::vector<uint64_t> given_yes_, given_no_;  // per line
   bool given_is_fixpoint_ = false;
   bool given_known_ = false;
