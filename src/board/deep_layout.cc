@@ -26,8 +26,16 @@ Layout::Layout(int gps, int n)
   for (int l = 0; l < lines(); ++l) {
     const int cat = l / n / categories_, toward = l / n % categories_, item = l % n;
     const Pair& b = pair(cat, toward);
-    lines_.push_back({static_cast<uint8_t>(cat), static_cast<uint8_t>(item), static_cast<uint8_t>(toward),
-                      side(toward, cat), b.base + item * b.p_stride, b.q_stride});
+    LineInfo info{static_cast<uint8_t>(cat), static_cast<uint8_t>(item), static_cast<uint8_t>(toward), 0,
+                  b.base + item * b.p_stride, b.q_stride, side(toward, cat), {}, {}, {}};
+    for (int z = 0; z < categories_; ++z) {
+      if (z == cat || z == toward || info.others == 2) continue;
+      const auto k = static_cast<size_t>(info.others++);
+      info.other[k] = static_cast<uint8_t>(z);
+      info.sibling[k] = line(cat, item, z);
+      info.beyond[k] = side(toward, z);
+    }
+    lines_.push_back(info);
   }
   items_.resize(static_cast<size_t>(first));
   for (int i = 0; i < gps; ++i) {

@@ -45,15 +45,26 @@ class Layout {
   // toward) is side(cat, toward) + x.
   int side(int cat, int toward) const { return (cat * categories_ + toward) * n_; }
   int line(int cat, int item, int toward) const { return side(cat, toward) + item; }
-  int line_cat(int line) const { return lines_[static_cast<size_t>(line)].cat; }
-  int line_item(int line) const { return lines_[static_cast<size_t>(line)].item; }
-  int line_toward(int line) const { return lines_[static_cast<size_t>(line)].toward; }
-  // The side of the block that crosses a line: the line at its bit q is
-  // across(line) + q, and holds the line's cell at bit line_item(line).
-  int across(int line) const { return lines_[static_cast<size_t>(line)].across; }
-  // The cell at bit q of a line is first_cell(line) + q * cell_step(line).
-  int first_cell(int line) const { return lines_[static_cast<size_t>(line)].first; }
-  int cell_step(int line) const { return lines_[static_cast<size_t>(line)].step; }
+
+  // What code that follows a line's neighbours needs of it, in one place.
+  struct LineInfo {
+    uint8_t cat, item, toward;
+    int others;  // the categories other than cat and toward: 1 or 2
+    // The cell at bit q is first + q * step; the line at bit q of the side
+    // that crosses it is across + q (and holds the cell at bit `item`).
+    int first, step, across;
+    // For each other category Z (ascending): Z, the line of the same item
+    // toward Z, and the first line of the side of toward's items toward Z.
+    std::array<uint8_t, 2> other;
+    std::array<int, 2> sibling, beyond;
+  };
+  const LineInfo& info(int line) const { return lines_[static_cast<size_t>(line)]; }
+  int line_cat(int line) const { return info(line).cat; }
+  int line_item(int line) const { return info(line).item; }
+  int line_toward(int line) const { return info(line).toward; }
+  int across(int line) const { return info(line).across; }
+  int first_cell(int line) const { return info(line).first; }
+  int cell_step(int line) const { return info(line).step; }
 
   // The cell that pairs item p of category pc with item q of category qc.
   int cell(int pc, int p, int qc, int q) const {
@@ -90,17 +101,13 @@ class Layout {
   };
   const Pair& pair(int pc, int qc) const { return pairs_[static_cast<size_t>(pc * 4 + qc)]; }
 
-  struct LineItem {
-    uint8_t cat, item, toward;
-    int across, first, step;
-  };
   struct CellLines {
     int row = 0, column = 0;
   };
 
   int categories_;
   int n_;
-  std::vector<LineItem> lines_;
+  std::vector<LineInfo> lines_;
   int cells_ = 0;
   uint64_t all_;
   std::array<Pair, 16> pairs_{};

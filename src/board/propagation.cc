@@ -44,19 +44,14 @@ Source cells_source(Rule rule, int first, int second = 0) {
 
 }  // namespace
 
-Propagation::Propagation(const Layout& layout) : layout_(layout) {
+Propagation::Propagation(const Layout& layout) : layout_(layout), lines_(layout.lines()) {
   const auto lines = static_cast<size_t>(layout.lines());
   for (int l = 0; l < layout.lines(); ++l)
     if (layout.line_cat(l) != layout.line_toward(l)) all_lines_.push_back(l);
-  for (int c = 0; c < layout.categories(); ++c)
-    for (int t = 0; t < layout.categories(); ++t)
-      for (int z = 0, k = 0; z < layout.categories(); ++z)
-        if (z != c && z != t && k < 2) others_[static_cast<size_t>(c * 4 + t)][static_cast<size_t>(k++)] = static_cast<uint8_t>(z);
-  for (std::vector<uint64_t>* v : {&given_yes_, &given_no_, &new_yes_, &new_no_, &asked_true_, &asked_false_})
-    v->assign(lines, 0);
+  for (std::vector<uint64_t>* v : {&new_yes_, &new_no_, &asked_true_, &asked_false_}) v->assign(lines, 0);
+  given_.assign(2 * lines, 0);
+  own_.state = given_;
   in_new_.assign(lines, 0);
-  own_.yes.assign(lines, 0);
-  own_.no.assign(lines, 0);
   use(nullptr);
   const auto cells = static_cast<size_t>(layout.cells() + 1);
   asks_.resize(cells);
@@ -66,8 +61,8 @@ Propagation::Propagation(const Layout& layout) : layout_(layout) {
 
 void Propagation::use(Run* run) {
   run_ = run != nullptr ? run : &own_;
-  yes_ = run_->yes.data();
-  no_ = run_->no.data();
+  yes_ = run_->state.data();
+  no_ = yes_ + lines_;
 }
 
 int Propagation::line_of_cell(int cell) const { return layout_.row_line(cell); }
@@ -80,15 +75,14 @@ int Propagation::state_of(const uint64_t* yes, const uint64_t* no, int cell) con
 }
 
 void Propagation::set_given(std::string_view text) {
-  std::fill(given_yes_.begin(), given_yes_.end(), 0);
-  std::fill(given_no_.begin(), given_no_.end(), 0);
+  std::fill(given_.begin(), given_.end(), 0);
   for (int cell = 1; cell <= layout_.cells(); ++cell) {
     const char c = text[static_cast<size_t>(cell - 1)];
     if (c != 'O' && c != 'X') continue;
-    std::vector<uint64_t>& to = c == 'O' ? given_yes_ : given_no_;
+    uint64_t* to = given_.data() + (c == 'O' ? 0 : lines_);
     const CellItems& i = layout_.items(cell);
-    to[static_cast<size_t>(layout_.line(i.row_cat, i.row_item, i.col_cat))] |= bit(i.col_item);
-    to[static_cast<size_t>(layout_.line(i.col_cat, i.col_item, i.row_cat))] |= bit(i.row_item);
+    to[layout_.row_line(cell)] |= bit(i.col_item);
+    to[layout_.column_line(cell)] |= bit(i.row_item);
   }
   given_known_ = false;
 }
@@ -137,15 +131,17 @@ void Propagation::clear_asks_and_site() {
 void Propagation::reset(int assumed, bool mark, Mode mode) {
   clear_asks_and_site();
   Run& r = *run_;
-  r.yes = given_yes_;
-  r.no = given_no_;
+  r.state = given_;
   use(run_);
   if (r.derived.capacity() == 0) {
     // Room for a typical run, so that few grow as they go.
-    const auto some = static_cast<size_t>(layout_.cells() / 4);
+    const auto some = static_cast<size_t>(layout_.cells() / 2);
     r.dirty.reserve(all_lines_.size());
     r.derived.reserve(some);
-    if (mode == Mode::exact) r.sources.reserve(some);
+    if (mode == Mode::exact) {
+      r.sources.reserve(some);
+      r.rivals.reserve(some);
+    }
   }
   r.dirty.clear();
   r.lock_dirty.fill(0);
@@ -212,46 +208,47 @@ Outcome Propagation::run(int assumed, bool mark, Mode mode, int max_rounds) {
 // between its rounds holds.
 size_t Propagation::run_bytes() const {
   const auto derived = static_cast<size_t>(layout_.cells() / 8);
-  return 2 * given_yes_.size() * sizeof(uint64_t) + derived * (sizeof(int) + sizeof(Source)) + 1024;
+  return given_.size() * sizeof(uint64_t) + derived * (sizeof(int) + sizeof(Source)) + 1024;
 }
 
 void Propagation::look_at(int line, uint64_t ny, uint64_t nf) {
-  const int P = layout_.line_cat(line), p = layout_.line_item(line), Q = layout_.line_toward(line);
-  const std::span<const uint8_t> others = others_of(P, Q);
+  const Layout::LineInfo& L = layout_.info(line);
+  const int P = L.cat, p = L.item, Q = L.toward;
   const uint64_t all = layout_.all(), y = yes_[line], f = no_[line];
   const uint64_t open = all & ~f;
   // A line with every cell FALSE ended the round that left it so.
   if (y == 0 && single(open)) ask(line, std::countr_zero(open), true, make(Rule::line, P, Q, 0, p, 0, f, 0));
   if (ny != 0) {
     each_bit(y, [&](int t) {
-      const Source s = cells_source(Rule::cross, layout_.cell_of(line, t));
+      const Source s = cells_source(Rule::cross, L.first + t * L.step);
       each_bit(open & ~bit(t), [&](int q) { ask(line, q, false, s); });
     });
-    // Each new TRUE cell once, from the line of its lower category.
+    // Each new TRUE cell once, from the line of its lower category: the
+    // line's item and the cell's other item, toward each other category.
     if (P < Q)
       each_bit(ny, [&](int q) {
-        const int t = layout_.cell_of(line, q);
-        for (int Z : others) share(layout_.line(P, p, Z), layout_.line(Q, q, Z), t);
+        for (int o = 0; o < L.others; ++o) share(L.sibling[o], L.beyond[o] + q, L.first + q * L.step);
       });
   }
-  if ((ny | nf) != 0) {
-    // The new marks against the TRUE partners of the line's item.
-    for (int Y : others) {
-      const int toward_y = layout_.line(P, p, Y);
+  // The new marks against the TRUE partners of the line's item.
+  if ((ny | nf) != 0)
+    for (int o = 0; o < L.others; ++o) {
+      const int toward_y = L.sibling[o];
+      if (yes_[toward_y] == 0) continue;
+      const int partners = layout_.side(L.other[static_cast<size_t>(o)], Q);  // Y's items toward Q
       each_bit(yes_[toward_y],
-               [&](int partner) { share(line, layout_.line(Y, partner, Q), layout_.cell_of(toward_y, partner)); });
+               [&](int partner) { share(line, partners + partner, layout_.cell_of(toward_y, partner)); });
     }
-  }
   if (nf == 0) return;
   // Elimination with the line's item as a: its options shrank.
   if (y == 0 && open != 0) {
-    for (int Y : others) {
-      const int toward_y = layout_.line(P, p, Y);
-      const uint64_t* no_toward_y = no_ + layout_.side(Q, Y);  // of Q's items
+    for (int o = 0; o < L.others; ++o) {
+      const int toward_y = L.sibling[o];
+      const uint64_t* no_toward_y = no_ + L.beyond[o];  // Q's items toward Y
       uint64_t targets = all & ~no_[toward_y];
       for (uint64_t k = open; k != 0 && targets != 0; k &= k - 1) targets &= no_toward_y[std::countr_zero(k)];
       if (targets == 0) continue;
-      const Source s = make(Rule::elim, P, Q, Y, p, 0, f, open);
+      const Source s = make(Rule::elim, P, Q, L.other[static_cast<size_t>(o)], p, 0, f, open);
       each_bit(targets, [&](int b) {
         Source with_b = s;
         with_b.b = static_cast<uint16_t>(b);
@@ -264,10 +261,9 @@ void Propagation::look_at(int line, uint64_t ny, uint64_t nf) {
   // not paired with it. Read down the lines of Q's items toward A: a is
   // FALSE with every item that b is not FALSE with, has no TRUE toward Q,
   // and is not FALSE with every item of Q, nor with every new one.
-  for (int A : others) {
-    const int toward_a = layout_.line(P, p, A);
-    const int side = layout_.side(Q, A);  // Q's items toward A
-    const uint64_t *yes_toward_a = yes_ + side, *no_toward_a = no_ + side;
+  for (int o = 0; o < L.others; ++o) {
+    const int toward_a = L.sibling[o];
+    const uint64_t *yes_toward_a = yes_ + L.beyond[o], *no_toward_a = no_ + L.beyond[o];
     uint64_t targets = all & ~no_[toward_a];
     for (uint64_t k = open; k != 0 && targets != 0; k &= k - 1) targets &= no_toward_a[std::countr_zero(k)];
     if (targets == 0) continue;
@@ -278,8 +274,10 @@ void Propagation::look_at(int line, uint64_t ny, uint64_t nf) {
       if ((nf & bit(k)) != 0) new_open |= ~no_toward_a[k];
     }
     targets &= ~has_true & ~all_false & new_open;
+    const int A = L.other[static_cast<size_t>(o)];
+    const int a_side = layout_.side(A, Q);
     each_bit(targets, [&](int a) {
-      const uint64_t a_false = no_[layout_.line(A, a, Q)];
+      const uint64_t a_false = no_[a_side + a];
       ask(toward_a, a, false, make(Rule::elim, A, Q, P, a, p, a_false, all & ~a_false));
     });
   }

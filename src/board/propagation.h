@@ -44,7 +44,6 @@
 #include <utility>
 #include <climits>
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -94,9 +93,9 @@ class Propagation {
   // every cell ("X" FALSE, "O" TRUE, anything else empty).
   void set_given(std::string_view text);
   // 0 empty, 1 TRUE, 2 FALSE.
-  int given(int cell) const { return state_of(given_yes_.data(), given_no_.data(), cell); }
-  uint64_t given_yes(int line) const { return given_yes_[static_cast<size_t>(line)]; }
-  uint64_t given_no(int line) const { return given_no_[static_cast<size_t>(line)]; }
+  int given(int cell) const { return state_of(given_.data(), given_.data() + lines_, cell); }
+  uint64_t given_yes(int line) const { return given_[static_cast<size_t>(line)]; }
+  uint64_t given_no(int line) const { return given_[static_cast<size_t>(lines_ + line)]; }
   // Whether the given marks ask nothing of any rule: known after the first
   // run() without an assumption.
   bool given_is_fixpoint() const { return given_is_fixpoint_; }
@@ -127,7 +126,7 @@ class Propagation {
       int line;
       uint64_t yes, no;  // the marks the last round added to the line
     };
-    std::vector<uint64_t> yes, no;  // the state, per line
+    std::vector<uint64_t> state;  // per line its TRUE items, then per line its FALSE items
     std::vector<Dirty> dirty;
     std::array<uint64_t, 16> lock_dirty{};  // per block side: lines with new FALSE cells
     std::vector<int> derived;
@@ -188,9 +187,6 @@ class Propagation {
   void put(int cell, bool mark);
   void mark_dirty(int line, uint64_t yes_bits, uint64_t no_bits);
   void flush_dirty();
-  std::span<const uint8_t> others_of(int cat, int toward) const {
-    return {others_[static_cast<size_t>(cat * 4 + toward)].data(), static_cast<size_t>(layout_.categories() - 2)};
-  }
   void look_at(int line, uint64_t ny, uint64_t nf);
   void share(int l1, int l2, int t);
   void lock(int cat, int toward, uint64_t changed);
@@ -209,8 +205,8 @@ class Propagation {
 
   const Layout& layout_;
   std::vector<int> all_lines_;
-  std::array<std::array<uint8_t, 2>, 16> others_{};  // [cat * 4 + toward]: the other categories
-  std::vector<uint64_t> given_yes_, given_no_;  // per line
+  int lines_;
+  std::vector<uint64_t> given_;  // as a run's state
   bool given_is_fixpoint_ = false;
   bool given_known_ = false;
 
