@@ -1,4 +1,4 @@
-// deep_chains [SEEDS [TITLES N]]: the deep hint as a host asks for it, on
+// deep_chains [--count] [SEEDS [TITLES N]]: the deep hint as a host asks for it, on
 // random boards, for finding its costliest boards and for checking that a
 // change to the search leaves every answer as it was.
 //
@@ -12,6 +12,14 @@
 //
 // `deep_chains --probe CELLS` makes one call on a 4x7 board inside
 // qz_probe_measured(), after one to warm up, for callgrind (as probe_hint).
+// With --count, every call is made once, inside qz_probe_measured(), and
+// CPU_NS is 0: callgrind then counts the instructions of each call, one
+// dump each,
+//
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect=qz_probe_measured
+//     --dump-after=qz_probe_measured --callgrind-out-file=cg build/bench/bench/deep_chains --count 100
+//
+// (one command) writes cg.1, cg.2, ... in the order of the lines.
 //
 // CPU_NS is the least thread CPU time of three calls, ANSWER the hint's
 // technique, mark, conclusion and reason (or "none"). The last line sums
@@ -71,6 +79,11 @@ int main(int argc, char** argv) {
     hints::deep_hint(4, 7, cells);
     return qz_probe_measured(4, 7, cells) ? 0 : 2;
   }
+  const bool count = argc > 1 && std::string_view(argv[1]) == "--count";
+  if (count) {
+    --argc;
+    ++argv;
+  }
   const int seeds = argc > 1 ? std::atoi(argv[1]) : 1000;
   const int titles = argc > 3 ? std::atoi(argv[2]) : 4;
   const int n = argc > 3 ? std::atoi(argv[3]) : 7;
@@ -86,8 +99,12 @@ int main(int argc, char** argv) {
           continue;
         }
         std::optional<hints::Hint> deep;
-        long best = -1;
-        for (int k = 0; k < 3; ++k) {
+        long best = count ? 0 : -1;
+        if (count) {
+          qz_probe_measured(titles, n, cells);
+          deep = hints::deep_hint(titles, n, cells);
+        }
+        for (int k = 0; k < (count ? 0 : 3); ++k) {
           const long start = cpu_ns();
           deep = hints::deep_hint(titles, n, cells);
           const long took = cpu_ns() - start;

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory_resource>
 #include <string>
 
 #include "deep_candidates.h"
@@ -164,7 +165,11 @@ class Contradiction {
   // of those found in that round the first with the fewest reason cells
   // wins.
   std::optional<Hint> together(const std::vector<Candidate>& open) {
-    std::vector<Propagation::Run> runs(open.size());
+    // One block for all runs, given back at once.
+    std::pmr::monotonic_buffer_resource memory(open.size() * p_.run_bytes());
+    std::vector<Propagation::Run> runs;
+    runs.reserve(open.size());
+    for (size_t i = 0; i < open.size(); ++i) runs.emplace_back(&memory);
     const Using in_turn(p_);
     std::vector<size_t> active(open.size());
     for (size_t i = 0; i < open.size(); ++i) active[i] = i;

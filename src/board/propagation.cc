@@ -48,10 +48,10 @@ Propagation::Propagation(const Layout& layout) : layout_(layout), lines_(layout.
   const auto lines = static_cast<size_t>(layout.lines());
   for (int l = 0; l < layout.lines(); ++l)
     if (layout.line_cat(l) != layout.line_toward(l)) all_lines_.push_back(l);
-  for (std::vector<uint64_t>* v : {&new_yes_, &new_no_, &asked_true_, &asked_false_}) v->assign(lines, 0);
+  for (std::vector<uint64_t>* v : {&asked_true_, &asked_false_}) v->assign(lines, 0);
   given_.assign(2 * lines, 0);
-  own_.state = given_;
-  in_new_.assign(lines, 0);
+  own_.state.assign(given_.begin(), given_.end());
+  dirty_at_.assign(lines, 0);
   use(nullptr);
   const auto cells = static_cast<size_t>(layout.cells() + 1);
   asks_.resize(cells);
@@ -94,33 +94,27 @@ void Propagation::put(int cell, bool mark) {
   uint64_t* to = mark ? yes_ : no_;
   to[row] |= in_row;
   to[column] |= in_column;
-  mark_dirty(row, mark ? in_row : 0, mark ? 0 : in_row);
-  mark_dirty(column, mark ? in_column : 0, mark ? 0 : in_column);
+  mark_dirty(row, mark ? in_row : 0, mark ? 0 : in_row, i.row_cat * 4 + i.col_cat, i.row_item);
+  mark_dirty(column, mark ? in_column : 0, mark ? 0 : in_column, i.col_cat * 4 + i.row_cat, i.col_item);
 }
 
-void Propagation::mark_dirty(int line, uint64_t yes_bits, uint64_t no_bits) {
-  const auto l = static_cast<size_t>(line);
-  new_yes_[l] |= yes_bits;
-  new_no_[l] |= no_bits;
-  if (in_new_[l] == 0) {
-    in_new_[l] = 1;
-    new_lines_.push_back(line);
+// `side` and `item` place the line in its block side, for the locks.
+void Propagation::mark_dirty(int line, uint64_t yes_bits, uint64_t no_bits, int side, int item) {
+  int& at = dirty_at_[static_cast<size_t>(line)];
+  if (at == 0) {
+    run_->dirty.push_back({line, yes_bits, no_bits});
+    at = static_cast<int>(run_->dirty.size());
+  } else {
+    Run::Dirty& d = run_->dirty[static_cast<size_t>(at - 1)];
+    d.yes |= yes_bits;
+    d.no |= no_bits;
   }
-  if (no_bits != 0)
-    run_->lock_dirty[static_cast<size_t>(layout_.line_cat(line) * 4 + layout_.line_toward(line))] |=
-        bit(layout_.line_item(line));
+  if (no_bits != 0) run_->lock_dirty[static_cast<size_t>(side)] |= bit(item);
 }
 
-// The lines that marks were added to, with those marks, go to the run for
-// its next step.
-void Propagation::flush_dirty() {
-  for (int l : new_lines_) {
-    const auto u = static_cast<size_t>(l);
-    run_->dirty.push_back({l, new_yes_[u], new_no_[u]});
-    new_yes_[u] = new_no_[u] = 0;
-    in_new_[u] = 0;
-  }
-  new_lines_.clear();
+// The lines marked since the last step are all in the run's list.
+void Propagation::end_dirty() {
+  for (const Run::Dirty& d : run_->dirty) dirty_at_[static_cast<size_t>(d.line)] = 0;
 }
 
 void Propagation::clear_asks_and_site() {
@@ -131,7 +125,7 @@ void Propagation::clear_asks_and_site() {
 void Propagation::reset(int assumed, bool mark, Mode mode) {
   clear_asks_and_site();
   Run& r = *run_;
-  r.state = given_;
+  r.state.assign(given_.begin(), given_.end());
   use(run_);
   if (r.derived.capacity() == 0) {
     // Room for a typical run, so that few grow as they go.
@@ -154,7 +148,7 @@ void Propagation::reset(int assumed, bool mark, Mode mode) {
   if (assumed > 0 && given_known_ && given_is_fixpoint_) {
     // Only instances that read the assumed cell can ask anything.
     put(assumed, mark);
-    flush_dirty();
+    end_dirty();
     return;
   }
   if (assumed > 0) {
@@ -163,8 +157,11 @@ void Propagation::reset(int assumed, bool mark, Mode mode) {
     to[layout_.line(i.row_cat, i.row_item, i.col_cat)] |= bit(i.col_item);
     to[layout_.line(i.col_cat, i.col_item, i.row_cat)] |= bit(i.row_item);
   }
-  for (int l : all_lines_) mark_dirty(l, yes_[l], no_[l]);
-  flush_dirty();
+  for (int l : all_lines_) {
+    const Layout::LineInfo& L = layout_.info(l);
+    mark_dirty(l, yes_[l], no_[l], L.cat * 4 + L.toward, L.item);
+  }
+  end_dirty();
 }
 
 Outcome Propagation::start(int assumed, bool mark, Mode mode) {
@@ -551,7 +548,7 @@ void Propagation::apply() {
     put(c, mark);
   }
   clear_asks();
-  flush_dirty();
+  end_dirty();
 }
 
 void Propagation::clear_asks() {

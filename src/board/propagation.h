@@ -44,6 +44,8 @@
 #include <utility>
 #include <climits>
 #include <cstdint>
+#include <memory_resource>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -115,10 +117,12 @@ class Propagation {
   // turns, a step each, without copying: each keeps its state, what its
   // next step must look at, and its derived marks (with their premises in
   // an exact run). A run is only read and written by a Propagation of the
-  // layout that started it.
+  // layout that started it. Its memory comes from `memory`, which must
+  // outlive it.
   class Run {
    public:
-    Run() = default;
+    explicit Run(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+        : state(memory), dirty(memory), derived(memory), sources(memory), rivals(memory) {}
 
    private:
     friend class Propagation;
@@ -126,15 +130,15 @@ class Propagation {
       int line;
       uint64_t yes, no;  // the marks the last round added to the line
     };
-    std::vector<uint64_t> state;  // per line its TRUE items, then per line its FALSE items
-    std::vector<Dirty> dirty;
+    std::pmr::vector<uint64_t> state;  // per line its TRUE items, then per line its FALSE items
+    std::pmr::vector<Dirty> dirty;
     std::array<uint64_t, 16> lock_dirty{};  // per block side: lines with new FALSE cells
-    std::vector<int> derived;
+    std::pmr::vector<int> derived;
     // In an exact run: for each derived mark the first derivation of its
     // first rule, and the others of that rule (by place in `derived`,
     // ascending).
-    std::vector<Source> sources;
-    std::vector<std::pair<int, Source>> rivals;
+    std::pmr::vector<Source> sources;
+    std::pmr::vector<std::pair<int, Source>> rivals;
     int assumed = 0, round = 0;
     Mode mode = Mode::fast;
   };
@@ -147,7 +151,7 @@ class Propagation {
   // After run(): the state reached, and the cells that rounds marked (not
   // the given ones, nor the assumed one), each with its mark.
   int at(int cell) const { return state_of(yes_, no_, cell); }
-  const std::vector<int>& derived() const { return run_->derived; }
+  std::span<const int> derived() const { return run_->derived; }
   // After an exact run's contradiction: the given marks its derivation
   // rests on, traced back through derived marks, ascending, without the
   // assumed cell.
@@ -185,8 +189,8 @@ class Propagation {
   void clear_asks_and_site();
   void reset(int assumed, bool mark, Mode mode);
   void put(int cell, bool mark);
-  void mark_dirty(int line, uint64_t yes_bits, uint64_t no_bits);
-  void flush_dirty();
+  void mark_dirty(int line, uint64_t yes_bits, uint64_t no_bits, int side, int item);
+  void end_dirty();
   void look_at(int line, uint64_t ny, uint64_t nf);
   void share(int l1, int l2, int t);
   void lock(int cat, int toward, uint64_t changed);
@@ -215,10 +219,9 @@ class Propagation {
   uint64_t* yes_ = nullptr;  // run_'s state
   uint64_t* no_ = nullptr;
 
-  // What a round's apply() adds, per line, before it goes to the run.
-  std::vector<uint64_t> new_yes_, new_no_;
-  std::vector<int> new_lines_;
-  std::vector<uint8_t> in_new_;
+  // While marks are added: per line, 1 + its place in the run's dirty
+  // list, else 0.
+  std::vector<int> dirty_at_;
 
   std::vector<CellAsk> asks_;  // per cell
   std::vector<Contender> contenders_;
