@@ -255,26 +255,22 @@ void Propagation::look_at(int line, uint64_t ny, uint64_t nf) {
   }
   // Elimination with the line's item as b: it gained FALSE partners, so an
   // item a of A whose options toward Q lie within them, one of them new, is
-  // not paired with it. Read down the lines of Q's items toward A: a is
-  // FALSE with every item that b is not FALSE with, has no TRUE toward Q,
-  // and is not FALSE with every item of Q, nor with every new one.
+  // not paired with it. Read down the lines of Q's items toward A: a is not
+  // FALSE with one of the new ones, and is FALSE with every item that b is
+  // not FALSE with; and a's own line toward Q holds no TRUE and an option.
   for (int o = 0; o < L.others; ++o) {
     const int toward_a = L.sibling[o];
-    const uint64_t *yes_toward_a = yes_ + L.beyond[o], *no_toward_a = no_ + L.beyond[o];
-    uint64_t targets = all & ~no_[toward_a];
+    const uint64_t* no_toward_a = no_ + L.beyond[o];
+    uint64_t new_open = 0;
+    each_bit(nf, [&](int k) { new_open |= ~no_toward_a[k]; });
+    uint64_t targets = all & ~no_[toward_a] & new_open;
     for (uint64_t k = open; k != 0 && targets != 0; k &= k - 1) targets &= no_toward_a[std::countr_zero(k)];
     if (targets == 0) continue;
-    uint64_t has_true = 0, all_false = all, new_open = 0;
-    for (int k = 0; k < layout_.n(); ++k) {
-      has_true |= yes_toward_a[k];
-      all_false &= no_toward_a[k];
-      if ((nf & bit(k)) != 0) new_open |= ~no_toward_a[k];
-    }
-    targets &= ~has_true & ~all_false & new_open;
     const int A = L.other[static_cast<size_t>(o)];
     const int a_side = layout_.side(A, Q);
     each_bit(targets, [&](int a) {
       const uint64_t a_false = no_[a_side + a];
+      if (yes_[a_side + a] != 0 || a_false == all) return;
       ask(toward_a, a, false, make(Rule::elim, A, Q, P, a, p, a_false, all & ~a_false));
     });
   }
