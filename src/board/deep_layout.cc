@@ -45,13 +45,13 @@ Layout::Layout(int gps, int n)
       for (int a = 0; a < n; ++a)
         for (int b = 0; b < n; ++b)
           items_[static_cast<size_t>(cell(r, a, q, b))] = {static_cast<uint8_t>(r), static_cast<uint8_t>(a),
-                                                            static_cast<uint8_t>(q), static_cast<uint8_t>(b)};
+                                                            static_cast<uint8_t>(q), static_cast<uint8_t>(b), 0, 0};
     }
   }
-  cell_lines_.resize(items_.size());
   for (size_t c = 1; c < items_.size(); ++c) {
-    const CellItems& i = items_[c];
-    cell_lines_[c] = {line(i.row_cat, i.row_item, i.col_cat), line(i.col_cat, i.col_item, i.row_cat)};
+    CellItems& i = items_[c];
+    i.row_line = line(i.row_cat, i.row_item, i.col_cat);
+    i.column_line = line(i.col_cat, i.col_item, i.row_cat);
   }
 }
 

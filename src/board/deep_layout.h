@@ -23,10 +23,13 @@
 
 namespace qz::dorv_board_hints::detail {
 
-// One cell as two items: the block's row item and its column item.
+// One cell as two items: the block's row item and its column item; and the
+// two lines through it: the row item's toward the column's category (where
+// the cell is bit col_item) and the column item's (bit row_item).
 struct CellItems {
   uint8_t row_cat = 0, row_item = 0;  // items 0-based
   uint8_t col_cat = 0, col_item = 0;
+  int row_line = 0, column_line = 0;
 };
 
 class Layout {
@@ -89,8 +92,8 @@ class Layout {
   const CellItems& items(int cell) const { return items_[static_cast<size_t>(cell)]; }
   // The two lines through a cell (the cell's bit in the row line is its
   // column item, in the column line its row item).
-  int row_line(int cell) const { return cell_lines_[static_cast<size_t>(cell)].row; }
-  int column_line(int cell) const { return cell_lines_[static_cast<size_t>(cell)].column; }
+  int row_line(int cell) const { return items(cell).row_line; }
+  int column_line(int cell) const { return items(cell).column_line; }
 
  private:
   struct Pair {
@@ -101,9 +104,6 @@ class Layout {
   };
   const Pair& pair(int pc, int qc) const { return pairs_[static_cast<size_t>(pc * 4 + qc)]; }
 
-  struct CellLines {
-    int row = 0, column = 0;
-  };
 
   int categories_;
   int n_;
@@ -112,7 +112,6 @@ class Layout {
   uint64_t all_;
   std::array<Pair, 16> pairs_{};
   std::vector<CellItems> items_;  // entry k is cell k; entry 0 unused
-  std::vector<CellLines> cell_lines_;  // the same
 };
 
 // Iterates the members of a bit set, lowest first.

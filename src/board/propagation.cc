@@ -89,7 +89,7 @@ void Propagation::set_given(std::string_view text) {
 
 void Propagation::put(int cell, bool mark) {
   const CellItems& i = layout_.items(cell);
-  const int row = layout_.row_line(cell), column = layout_.column_line(cell);
+  const int row = i.row_line, column = i.column_line;
   const uint64_t in_row = bit(i.col_item), in_column = bit(i.row_item);
   uint64_t* to = mark ? yes_ : no_;
   to[row] |= in_row;
@@ -517,11 +517,11 @@ void Propagation::check_asks() {
   for (int c : asked_) {
     const CellAsk& a = asks_[static_cast<size_t>(c)];
     const CellItems& i = layout_.items(c);
-    const auto row = static_cast<size_t>(layout_.line(i.row_cat, i.row_item, i.col_cat));
+    const auto row = static_cast<size_t>(i.row_line);
     if (((yes_[row] | no_[row]) & bit(i.col_item)) != 0) continue;  // marked: asks against it are found
     if (a.asked == (kAskedTrue | kAskedFalse)) found(Kind::clash, c);
     if ((a.asked & kAskedTrue) == 0 || a.source[0].rule != Rule::line) continue;
-    const auto column = static_cast<size_t>(layout_.line(i.col_cat, i.col_item, i.row_cat));
+    const auto column = static_cast<size_t>(i.column_line);
     const uint64_t row_true = (yes_[row] | asked_true_[row]) & ~bit(i.col_item);
     const uint64_t column_true = (yes_[column] | asked_true_[column]) & ~bit(i.row_item);
     if ((row_true | column_true) != 0) found(Kind::two_true, c);
