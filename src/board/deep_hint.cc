@@ -183,7 +183,7 @@ class Contradiction {
         p_.use(&runs[i]);
         const Outcome o = round == 0 ? p_.start(k.cell, k.mark, Mode::exact) : p_.step();
         if (o.end == Outcome::End::contradiction) {
-          std::vector<int> reason = p_.reason();
+          std::vector<int> reason = p_.reason(best ? best_reason : SIZE_MAX);
           if (best && reason.size() >= best_reason) continue;
           best_reason = reason.size();
           best = contradiction_hint(k, o.kind, std::move(reason));
@@ -237,7 +237,7 @@ class Contradiction {
     for (const Candidate& k : found) {
       // The same rounds again, keeping premises this time.
       const Outcome o = p_.run(k.cell, k.mark, Mode::exact, rounds);
-      std::vector<int> reason = p_.reason();
+      std::vector<int> reason = p_.reason(best ? best_reason : SIZE_MAX);
       if (best && reason.size() >= best_reason) continue;
       best_reason = reason.size();
       best = contradiction_hint(k, o.kind, std::move(reason));

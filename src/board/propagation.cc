@@ -612,7 +612,7 @@ void Propagation::push_other_true(int cell, std::vector<int>& stack) const {
     push_premises(best_asked(lowest, 0), stack);
 }
 
-std::vector<int> Propagation::reason() {
+std::vector<int> Propagation::reason(size_t enough) {
   std::vector<int>& stack = stack_;
   std::vector<int>& seen = traced_;
   stack.clear();
@@ -649,7 +649,7 @@ std::vector<int> Propagation::reason() {
   const Run& r = *run_;
   for (size_t k = 0; k < r.derived.size(); ++k) derived_at_[static_cast<size_t>(r.derived[k])] = static_cast<int>(k + 1);
   std::vector<int> out;
-  while (!stack.empty()) {
+  while (!stack.empty() && out.size() < enough) {
     const int cell = stack.back();
     stack.pop_back();
     if (seen_[static_cast<size_t>(cell)] != 0) continue;

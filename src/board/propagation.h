@@ -43,6 +43,7 @@
 #include <array>
 #include <utility>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <memory_resource>
 #include <span>
@@ -154,8 +155,9 @@ class Propagation {
   std::span<const int> derived() const { return run_->derived; }
   // After an exact run's contradiction: the given marks its derivation
   // rests on, traced back through derived marks, ascending, without the
-  // assumed cell.
-  std::vector<int> reason();
+  // assumed cell. The trace stops once it has found `enough` of them: a
+  // caller that only wants fewer learns so sooner (and gets those found).
+  std::vector<int> reason(size_t enough = SIZE_MAX);
 
   // The premises of a derivation, in the order the source lists them.
   using Premises = std::array<int, 4 * 64>;
