@@ -208,6 +208,48 @@ size_t Propagation::run_bytes() const {
   return given_.size() * sizeof(uint64_t) + derived * (sizeof(int) + sizeof(Source)) + 1024;
 }
 
+__attribute__((always_inline)) inline void Propagation::ask(int line, int q, bool mark, const Source& s) {
+  const uint64_t b = bit(q);
+  const bool is_yes = (yes_[line] & b) != 0, is_no = (no_[line] & b) != 0;
+  if (mark ? is_yes : is_no) return;
+  const int cell = layout_.cell_of(line, q);
+  CellAsk& a = asks_[static_cast<size_t>(cell)];
+  const size_t i = mark ? 0 : 1;
+  const uint8_t flag = mark ? kAskedTrue : kAskedFalse;
+  if ((a.asked & flag) == 0) {
+    if (a.asked == 0) asked_.push_back(cell);
+    a.asked = static_cast<uint8_t>(a.asked | flag);
+    a.source[i] = s;
+    const auto row = static_cast<size_t>(line), column = static_cast<size_t>(layout_.across(line) + q);
+    for (size_t l : {row, column})
+      if ((asked_true_[l] | asked_false_[l]) == 0) ask_lines_.push_back(static_cast<int>(l));
+    std::vector<uint64_t>& to = mark ? asked_true_ : asked_false_;
+    to[row] |= b;
+    to[column] |= bit(layout_.line_item(line));
+  } else if (s.rule < a.source[i].rule) {
+    a.source[i] = s;  // the rivals of the rule it displaces no longer count
+  } else if (run_->mode == Mode::exact && s.rule == a.source[i].rule && !(a.source[i] == s)) {
+    contenders_.push_back({s, a.rival[i]});
+    a.rival[i] = static_cast<int>(contenders_.size() - 1);
+  }
+  if (mark ? is_no : is_yes) found(!mark && s.rule == Rule::cross ? Kind::two_true : Kind::clash, cell);
+}
+
+// A TRUE cell t pairs the items of two lines toward one category: each mark
+// of one that the other lacks is asked for the other, the marked cell and t
+// as premises.
+void Propagation::share(int l1, int l2, int t) {
+  const uint64_t y1 = yes_[l1], f1 = no_[l1], y2 = yes_[l2], f2 = no_[l2];
+  if (y1 == y2 && f1 == f2) return;
+  auto copy = [&](uint64_t bits, bool mark, int to, int from) {
+    each_bit(bits, [&](int z) { ask(to, z, mark, cells_source(Rule::share, t, layout_.cell_of(from, z))); });
+  };
+  copy(y1 & ~y2, true, l2, l1);
+  copy(f1 & ~f2, false, l2, l1);
+  copy(y2 & ~y1, true, l1, l2);
+  copy(f2 & ~f1, false, l1, l2);
+}
+
 void Propagation::look_at(int line, uint64_t ny, uint64_t nf) {
   const Layout::LineInfo& L = layout_.info(line);
   const int P = L.cat, p = L.item, Q = L.toward;
@@ -276,20 +318,6 @@ void Propagation::look_at(int line, uint64_t ny, uint64_t nf) {
   }
 }
 
-// A TRUE cell t pairs the items of two lines toward one category: each mark
-// of one that the other lacks is asked for the other, the marked cell and t
-// as premises.
-void Propagation::share(int l1, int l2, int t) {
-  const uint64_t y1 = yes_[l1], f1 = no_[l1], y2 = yes_[l2], f2 = no_[l2];
-  if (y1 == y2 && f1 == f2) return;
-  auto copy = [&](uint64_t bits, bool mark, int to, int from) {
-    each_bit(bits, [&](int z) { ask(to, z, mark, cells_source(Rule::share, t, layout_.cell_of(from, z))); });
-  };
-  copy(y1 & ~y2, true, l2, l1);
-  copy(f1 & ~f2, false, l2, l1);
-  copy(y2 & ~y1, true, l1, l2);
-  copy(f2 & ~f1, false, l1, l2);
-}
 
 // Every set of k lines of the block (cat's items toward `toward`) whose
 // options lie in exactly k slots, and one of which is among the lines
@@ -354,32 +382,6 @@ void Propagation::lock(int cat, int toward, uint64_t changed) {
   }
 }
 
-void Propagation::ask(int line, int q, bool mark, const Source& s) {
-  const uint64_t b = bit(q);
-  const bool is_yes = (yes_[line] & b) != 0, is_no = (no_[line] & b) != 0;
-  if (mark ? is_yes : is_no) return;
-  const int cell = layout_.cell_of(line, q);
-  CellAsk& a = asks_[static_cast<size_t>(cell)];
-  const size_t i = mark ? 0 : 1;
-  const uint8_t flag = mark ? kAskedTrue : kAskedFalse;
-  if ((a.asked & flag) == 0) {
-    if (a.asked == 0) asked_.push_back(cell);
-    a.asked = static_cast<uint8_t>(a.asked | flag);
-    a.source[i] = s;
-    const auto row = static_cast<size_t>(line), column = static_cast<size_t>(layout_.across(line) + q);
-    for (size_t l : {row, column})
-      if ((asked_true_[l] | asked_false_[l]) == 0) ask_lines_.push_back(static_cast<int>(l));
-    std::vector<uint64_t>& to = mark ? asked_true_ : asked_false_;
-    to[row] |= b;
-    to[column] |= bit(layout_.line_item(line));
-  } else if (s.rule < a.source[i].rule) {
-    a.source[i] = s;  // the rivals of the rule it displaces no longer count
-  } else if (run_->mode == Mode::exact && s.rule == a.source[i].rule && !(a.source[i] == s)) {
-    contenders_.push_back({s, a.rival[i]});
-    a.rival[i] = static_cast<int>(contenders_.size() - 1);
-  }
-  if (mark ? is_no : is_yes) found(!mark && s.rule == Rule::cross ? Kind::two_true : Kind::clash, cell);
-}
 
 namespace {
 
