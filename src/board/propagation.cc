@@ -217,7 +217,11 @@ __attribute__((always_inline)) inline void Propagation::ask(int line, int q, boo
   const size_t i = mark ? 0 : 1;
   const uint8_t flag = mark ? kAskedTrue : kAskedFalse;
   if ((a.asked & flag) == 0) {
-    if (a.asked == 0) asked_.push_back(cell);
+    if (a.asked == 0)
+      asked_.push_back(cell);
+    else
+      found(Kind::clash, cell);  // both marks for an empty cell (the present one returns above)
+    if (mark && s.rule == Rule::line) by_line_.push_back(cell);
     a.asked = static_cast<uint8_t>(a.asked | flag);
     a.source[i] = s;
     const auto row = static_cast<size_t>(line), column = static_cast<size_t>(layout_.across(line) + q);
@@ -228,6 +232,7 @@ __attribute__((always_inline)) inline void Propagation::ask(int line, int q, boo
     to[column] |= bit(layout_.line_item(line));
   } else if (s.rule < a.source[i].rule) {
     a.source[i] = s;  // the rivals of the rule it displaces no longer count
+    if (mark && s.rule == Rule::line) by_line_.push_back(cell);
   } else if (run_->mode == Mode::exact && s.rule == a.source[i].rule && !(a.source[i] == s)) {
     contenders_.push_back({s, a.rival[i]});
     a.rival[i] = static_cast<int>(contenders_.size() - 1);
@@ -503,8 +508,6 @@ void Propagation::found(Kind kind, int cell, int order, int line) {
   site_ = {true, kind, cell, order, line};
 }
 
-// The contradictions that only the whole round shows: both marks asked for
-// one empty cell, and the line rule's TRUE beside another TRUE.
 // Whether the line, with the FALSE cells asked for in this round, has no
 // option left.
 void Propagation::no_option_in(int line) {
@@ -513,16 +516,17 @@ void Propagation::no_option_in(int line) {
     found(Kind::no_option, layout_.cell_of(line, 0), layout_.along_row(line) ? 0 : 1, line);
 }
 
+// The contradictions that only the whole round shows: a line left with no
+// option, and the line rule's TRUE beside another TRUE. (Both marks asked
+// for one empty cell are found as they are asked.)
 void Propagation::check_asks() {
   for (int l : ask_lines_)
     if (asked_false_[static_cast<size_t>(l)] != 0) no_option_in(l);
-  for (int c : asked_) {
-    const CellAsk& a = asks_[static_cast<size_t>(c)];
+  // The line rule's TRUE beside another TRUE, present or asked for.
+  for (int c : by_line_) {
     const CellItems& i = layout_.items(c);
     const auto row = static_cast<size_t>(i.row_line);
     if (((yes_[row] | no_[row]) & bit(i.col_item)) != 0) continue;  // marked: asks against it are found
-    if (a.asked == (kAskedTrue | kAskedFalse)) found(Kind::clash, c);
-    if ((a.asked & kAskedTrue) == 0 || a.source[0].rule != Rule::line) continue;
     const auto column = static_cast<size_t>(i.column_line);
     const uint64_t row_true = (yes_[row] | asked_true_[row]) & ~bit(i.col_item);
     const uint64_t column_true = (yes_[column] | asked_true_[column]) & ~bit(i.row_item);
@@ -557,6 +561,7 @@ void Propagation::clear_asks() {
   }
   asked_.clear();
   contenders_.clear();
+  by_line_.clear();
   for (int l : ask_lines_) asked_true_[static_cast<size_t>(l)] = asked_false_[static_cast<size_t>(l)] = 0;
   ask_lines_.clear();
 }

@@ -228,6 +228,7 @@ class Propagation {
   std::vector<CellAsk> asks_;  // per cell
   std::vector<Contender> contenders_;
   std::vector<int> asked_;
+  std::vector<int> by_line_;  // cells the line rule asked TRUE for
   std::vector<int> ask_lines_;  // lines with cells asked for
   std::vector<uint64_t> asked_true_, asked_false_;  // per line
   Site site_;
