@@ -128,13 +128,12 @@ void Propagation::reset(int assumed, bool mark, Mode mode) {
   r.state.assign(given_.begin(), given_.end());
   use(run_);
   if (r.derived.capacity() == 0) {
-    // Room for a typical run, so that few grow as they go.
-    const auto some = static_cast<size_t>(layout_.cells() / 2);
-    r.dirty.reserve(all_lines_.size());
-    r.derived.reserve(some);
+    // Room for a typical run, so that few grow as they go (run_bytes()).
+    r.dirty.reserve(all_lines_.size() / 2);
+    r.derived.reserve(static_cast<size_t>(layout_.cells() / 4));
     if (mode == Mode::exact) {
-      r.sources.reserve(some);
-      r.rivals.reserve(some);
+      r.sources.reserve(static_cast<size_t>(layout_.cells() / 4));
+      r.rivals.reserve(static_cast<size_t>(layout_.cells() / 8));
     }
   }
   r.dirty.clear();
@@ -201,11 +200,11 @@ Outcome Propagation::run(int assumed, bool mark, Mode mode, int max_rounds) {
   return o;
 }
 
-// The state, and about as many derived marks (with their premises) as a run
-// between its rounds holds.
+// The state and the room reset() makes for an exact run.
 size_t Propagation::run_bytes() const {
-  const auto derived = static_cast<size_t>(layout_.cells() / 8);
-  return given_.size() * sizeof(uint64_t) + derived * (sizeof(int) + sizeof(Source)) + 1024;
+  const auto cells = static_cast<size_t>(layout_.cells());
+  return given_.size() * sizeof(uint64_t) + all_lines_.size() / 2 * sizeof(Run::Dirty) +
+         cells / 4 * (sizeof(int) + sizeof(Source)) + cells / 8 * sizeof(std::pair<int, Source>) + 256;
 }
 
 __attribute__((always_inline)) inline void Propagation::ask(int line, int q, bool mark, const Source& s) {
