@@ -181,7 +181,9 @@ class Contradiction {
         const Candidate& k = open[i];
         if (candidates_.is_safe(k)) continue;
         p_.use(&runs[i]);
-        const Outcome o = round == 0 ? p_.start(k.cell, k.mark, Mode::exact) : p_.step();
+        // Once one contradicts, this round is the last: the others' marks
+        // need not be added.
+        const Outcome o = round == 0 ? p_.start(k.cell, k.mark, Mode::exact) : p_.step(best.has_value());
         if (o.end == Outcome::End::contradiction) {
           std::vector<int> reason = p_.reason(best ? best_reason : SIZE_MAX);
           if (best && reason.size() >= best_reason) continue;

@@ -171,7 +171,7 @@ Outcome Propagation::start(int assumed, bool mark, Mode mode) {
   return {Outcome::End::cut, 0, Kind::no_option};
 }
 
-Outcome Propagation::step() {
+Outcome Propagation::step(bool last) {
   Run& r = *run_;
   clear_asks_and_site();
   const int round = ++r.round;
@@ -190,7 +190,7 @@ Outcome Propagation::step() {
   }
   if (site_.found) return {Outcome::End::contradiction, round, site_.kind};
   if (asked_.empty()) return {Outcome::End::fixpoint, round - 1, Kind::no_option};
-  apply();
+  if (!last) apply();
   return {Outcome::End::cut, round, Kind::no_option};
 }
 

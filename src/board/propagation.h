@@ -109,9 +109,11 @@ class Propagation {
   // else is asked). Only an exact run keeps premises, which reason() needs.
   Outcome run(int assumed, bool mark, Mode mode, int max_rounds = INT_MAX);
   // The same run in steps: start() sets up (and answers a contradiction of
-  // round 0, or `cut` to go on), each step() runs one more round.
+  // round 0, or `cut` to go on), each step() runs one more round. A caller
+  // that will not go on past this round may pass `last`: a round that would
+  // go on then leaves its marks unadded (and the run unfit for more).
   Outcome start(int assumed, bool mark, Mode mode);
-  Outcome step();
+  Outcome step(bool last = false);
 
   // A run between its steps. A Propagation works on one run at a time: its
   // own, unless use() names another. Runs of several assumptions can so take
