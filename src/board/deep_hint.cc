@@ -25,18 +25,21 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory_resource>
 #include <string>
 
+#include "deep_candidates.h"
 #include "deep_layout.h"
 #include "deep_search.h"
 #include "propagation.h"
-#include "solutions.h"
 #include "qz/dorv_board_hints.h"
 #include "qz/error.h"
 
 namespace qz::dorv_board_hints {
 namespace {
 
+using detail::Candidate;
+using detail::Candidates;
 using detail::CellItems;
 using detail::each_bit;
 using detail::Kind;
@@ -121,139 +124,78 @@ std::optional<Hint> sharing(const Layout& layout, const Propagation& p) {
   return std::nullopt;
 }
 
+Hint contradiction_hint(const Candidate& k, Kind kind, std::vector<int> reason) {
+  Hint hint;
+  hint.reason = std::move(reason);
+  hint.conclusion = {k.cell};
+  hint.message = contradiction_message(k.mark, kind);
+  hint.mark = !k.mark;
+  hint.technique = kContradiction;
+  return hint;
+}
+
 // Step 2: every empty cell assumed TRUE, then every one assumed FALSE.
 class Contradiction {
  public:
-  Contradiction(const Layout& layout, Propagation& p) : layout_(layout), p_(p), solutions_(layout, p) {
-    for (int c = 1; c <= layout.cells(); ++c)
-      if (p.given(c) == 0) empty_.push_back(c);
-    safe_.assign(static_cast<size_t>(layout.cells() + 1), 0);
-    cover_fixpoint();  // of the marks alone, just propagated
-  }
+  Contradiction(const Layout& layout, Propagation& p) : p_(p), candidates_(layout, p) {}
 
   std::optional<Hint> find(size_t snapshot_budget) {
-    std::vector<Candidate> open = uncovered();
-    if (open.size() * p_.snapshot_bytes() <= snapshot_budget) return together(open);
+    std::vector<Candidate> open = candidates_.open();
+    if (open.size() * p_.run_bytes() <= snapshot_budget) return together(open);
     return in_passes(open);
   }
 
  private:
-  struct Candidate {
-    int cell;
-    bool mark;
-    int order;    // among all candidates: TRUE ones by cell, then FALSE ones
-    bool forced;  // no solution agrees with it, as far as the search shows
-  };
   // Doubling stops here; the pass after it allows any number of rounds.
   static constexpr int kLastCap = 32;
-  // The solution search: the choices it may try in all, first for a few
-  // solutions of the marks alone, then for each candidate that they leave
-  // (per item of A and category, so that a solution found straight away
-  // always fits).
-  static constexpr int64_t kBudget = 4000;
-  static constexpr int64_t kSoonBudget = 200;
-  static constexpr int64_t kFirstBudget = 1500;
-  static constexpr int kFirstSolutions = 64;
-  static constexpr int64_t kEachBudget = 1;
-  // Swaps tried from each solution found, per item of A and category.
-  static constexpr int kWander = 16;
 
-  static uint8_t flag(bool mark) { return mark ? 1 : 2; }
-  bool is_safe(const Candidate& k) const { return (safe_[static_cast<size_t>(k.cell)] & flag(k.mark)) != 0; }
+  // Runs in turn, back to the Propagation's own when done.
+  struct Using {
+    explicit Using(Propagation& p) : p(p) {}
+    ~Using() { p.use(nullptr); }
+    Propagation& p;
+  };
 
-  void cover_fixpoint() {
-    for (int c : p_.derived()) safe_[static_cast<size_t>(c)] |= flag(p_.at(c) == 1);
-  }
-  bool cover(const std::vector<uint8_t>& truth) {
-    for (int c : empty_) safe_[static_cast<size_t>(c)] |= truth[static_cast<size_t>(c)];
-    return true;
-  }
+  // A candidate's run ended at a fixpoint without contradiction.
+  void held(const Candidate& k) { candidates_.cover_fixpoint(k, p_); }
 
-  // Solutions near the last one found, for the candidates they agree with.
-  void wander_from_last(int steps) {
-    solutions_.wander(steps, safe_);
-  }
-
-  // The candidates that no solution of the marks agrees with, in order, as
-  // far as the search budget tells: first some solutions of the marks; if
-  // those are all, every other candidate contradicts; if not, a search for
-  // each candidate that they leave.
-  std::vector<Candidate> uncovered() {
-    int64_t budget = kBudget;
-    int found = 0;
-    // All solutions, when there are few; a search that meets none soon is
-    // lost among many, and searches for each candidate do better.
-    auto some = [&](int64_t allowed) {
-      found = 0;
-      const int64_t before = allowed;
-      const bool ended = solutions_.search(0, false, allowed, [&](const std::vector<uint8_t>& truth) {
-        cover(truth);
-        return ++found < kFirstSolutions;
-      }) == detail::Solutions::End::done;
-      budget -= before - allowed;
-      return ended && found < kFirstSolutions;
-    };
-    bool all = some(kSoonBudget);
-    if (!all && found > 0) all = some(kFirstBudget);
-    const int64_t each = kEachBudget * layout_.n() * (layout_.categories() - 1);
-    const int wander = kWander * layout_.n() * (layout_.categories() - 1);
-    if (found > 0 && !all) wander_from_last(wander);
-    std::vector<Candidate> out;
-    int order = 0;
-    for (bool mark : {true, false}) {
-      for (int c : empty_) {
-        Candidate k{c, mark, order++, all};
-        if (is_safe(k)) continue;
-        if (!all && solutions_.reach(c, mark, safe_)) continue;
-        if (!all && budget > 0) {
-          int64_t allowed = std::min(each, budget);
-          const int64_t before = allowed;
-          const auto found_one =
-              solutions_.find(c, mark, allowed, [&](const std::vector<uint8_t>& truth) { cover(truth); });
-          budget -= before - allowed;
-          if (found_one == detail::Solutions::Find::found) {
-            wander_from_last(wander);
-            continue;
-          }
-          k.forced = found_one == detail::Solutions::Find::none;
-        }
-        out.push_back(k);
-      }
-    }
-    return out;
-  }
-
-  // All candidates a round at a time, each kept between its rounds: the
-  // first round in which any contradicts holds the answer, and no
-  // candidate runs a round more.
+  // All candidates a round at a time, each kept between its rounds and
+  // keeping premises: the first round in which any contradicts holds the
+  // answer, and no candidate runs a round more. Candidates run in order, so
+  // of those found in that round the first with the fewest reason cells
+  // wins.
   std::optional<Hint> together(const std::vector<Candidate>& open) {
-    std::vector<detail::Propagation::Snapshot> saved(open.size());
+    // One block for all runs, given back at once.
+    std::pmr::monotonic_buffer_resource memory(open.size() * p_.run_bytes());
+    std::vector<Propagation::Run> runs;
+    runs.reserve(open.size());
+    for (size_t i = 0; i < open.size(); ++i) runs.emplace_back(&memory);
+    const Using in_turn(p_);
     std::vector<size_t> active(open.size());
     for (size_t i = 0; i < open.size(); ++i) active[i] = i;
     for (int round = 0; !active.empty(); ++round) {
       std::vector<size_t> next;
-      std::vector<Candidate> found;
+      std::optional<Hint> best;
+      size_t best_reason = 0;
       for (size_t i : active) {
         const Candidate& k = open[i];
-        if (is_safe(k)) continue;
-        Outcome o;
-        if (round == 0) {
-          o = p_.start(k.cell, k.mark, Mode::fast);
-        } else {
-          p_.restore(saved[i]);
-          o = p_.step();
-        }
+        if (candidates_.is_safe(k)) continue;
+        p_.use(&runs[i]);
+        // Once one contradicts, this round is the last: the others' marks
+        // need not be added.
+        const Outcome o = round == 0 ? p_.start(k.cell, k.mark, Mode::exact) : p_.step(best.has_value());
         if (o.end == Outcome::End::contradiction) {
-          found.push_back(k);
+          std::vector<int> reason = p_.reason(best ? best_reason : SIZE_MAX);
+          if (best && reason.size() >= best_reason) continue;
+          best_reason = reason.size();
+          best = contradiction_hint(k, o.kind, std::move(reason));
         } else if (o.end == Outcome::End::fixpoint) {
-          safe_[static_cast<size_t>(k.cell)] |= flag(k.mark);
-          cover_fixpoint();
+          held(k);
         } else {
-          p_.save(saved[i]);
           next.push_back(i);
         }
       }
-      if (!found.empty()) return answer(found, round);
+      if (best) return best;
       active = std::move(next);
     }
     return std::nullopt;
@@ -270,11 +212,10 @@ class Contradiction {
       std::vector<Candidate> next, at_best;
       int best = INT_MAX;
       for (const Candidate& k : open) {
-        if (is_safe(k)) continue;
+        if (candidates_.is_safe(k)) continue;
         const Outcome o = p_.run(k.cell, k.mark, Mode::fast, std::min(cap, best));
         if (o.end == Outcome::End::fixpoint) {
-          safe_[static_cast<size_t>(k.cell)] |= flag(k.mark);
-          cover_fixpoint();
+          held(k);
         } else if (o.end == Outcome::End::cut) {
           next.push_back(k);
         } else {
@@ -293,32 +234,21 @@ class Contradiction {
   // reason cells, then the first.
   Hint answer(std::vector<Candidate> found, int rounds) {
     std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
-    std::optional<Candidate> best;
-    std::vector<int> reason;
-    Kind kind = Kind::no_option;
+    std::optional<Hint> best;
+    size_t best_reason = 0;
     for (const Candidate& k : found) {
       // The same rounds again, keeping premises this time.
       const Outcome o = p_.run(k.cell, k.mark, Mode::exact, rounds);
-      std::vector<int> r = p_.reason();
-      if (best && r.size() >= reason.size()) continue;
-      best = k;
-      reason = std::move(r);
-      kind = o.kind;
+      std::vector<int> reason = p_.reason(best ? best_reason : SIZE_MAX);
+      if (best && reason.size() >= best_reason) continue;
+      best_reason = reason.size();
+      best = contradiction_hint(k, o.kind, std::move(reason));
     }
-    Hint hint;
-    hint.reason = std::move(reason);
-    hint.conclusion = {best->cell};
-    hint.message = contradiction_message(best->mark, kind);
-    hint.mark = !best->mark;
-    hint.technique = kContradiction;
-    return hint;
+    return *best;
   }
 
-  const Layout& layout_;
   Propagation& p_;
-  detail::Solutions solutions_;
-  std::vector<int> empty_;
-  std::vector<uint8_t> safe_;  // per cell: bit 0 TRUE, bit 1 FALSE cannot contradict
+  Candidates candidates_;
 };
 
 }  // namespace

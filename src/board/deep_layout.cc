@@ -23,9 +23,20 @@ Layout::Layout(int gps, int n)
     first += n * count;
   }
   cells_ = first - 1;
-  for (int l = 0; l < lines(); ++l)
-    lines_.push_back({static_cast<uint8_t>(l / categories_ / n), static_cast<uint8_t>(l / categories_ % n),
-                      static_cast<uint8_t>(l % categories_)});
+  for (int l = 0; l < lines(); ++l) {
+    const int cat = l / n / categories_, toward = l / n % categories_, item = l % n;
+    const Pair& b = pair(cat, toward);
+    LineInfo info{static_cast<uint8_t>(cat), static_cast<uint8_t>(item), static_cast<uint8_t>(toward), 0,
+                  b.base + item * b.p_stride, b.q_stride, side(toward, cat), {}, {}, {}};
+    for (int z = 0; z < categories_; ++z) {
+      if (z == cat || z == toward || info.others == 2) continue;
+      const auto k = static_cast<size_t>(info.others++);
+      info.other[k] = static_cast<uint8_t>(z);
+      info.sibling[k] = line(cat, item, z);
+      info.beyond[k] = side(toward, z);
+    }
+    lines_.push_back(info);
+  }
   items_.resize(static_cast<size_t>(first));
   for (int i = 0; i < gps; ++i) {
     const int r = row_letters[static_cast<size_t>(i)] - 'A';
@@ -34,8 +45,13 @@ Layout::Layout(int gps, int n)
       for (int a = 0; a < n; ++a)
         for (int b = 0; b < n; ++b)
           items_[static_cast<size_t>(cell(r, a, q, b))] = {static_cast<uint8_t>(r), static_cast<uint8_t>(a),
-                                                            static_cast<uint8_t>(q), static_cast<uint8_t>(b)};
+                                                            static_cast<uint8_t>(q), static_cast<uint8_t>(b), 0, 0};
     }
+  }
+  for (size_t c = 1; c < items_.size(); ++c) {
+    CellItems& i = items_[c];
+    i.row_line = line(i.row_cat, i.row_item, i.col_cat);
+    i.column_line = line(i.col_cat, i.col_item, i.row_cat);
   }
 }
 

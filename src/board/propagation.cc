@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <tuple>
 
 namespace qz::dorv_board_hints::detail {
@@ -43,134 +44,153 @@ Source cells_source(Rule rule, int first, int second = 0) {
 
 }  // namespace
 
-Propagation::Propagation(const Layout& layout) : layout_(layout) {
+Propagation::Propagation(const Layout& layout) : layout_(layout), lines_(layout.lines()) {
   const auto lines = static_cast<size_t>(layout.lines());
   for (int l = 0; l < layout.lines(); ++l)
     if (layout.line_cat(l) != layout.line_toward(l)) all_lines_.push_back(l);
-  for (std::vector<uint64_t>* v :
-       {&given_yes_, &given_no_, &yes_, &no_, &new_yes_, &new_no_, &asked_true_, &asked_false_})
-    v->assign(lines, 0);
-  in_dirty_.assign(lines, 0);
+  for (std::vector<uint64_t>* v : {&asked_true_, &asked_false_}) v->assign(lines, 0);
+  given_.assign(2 * lines, 0);
+  own_.state.assign(given_.begin(), given_.end());
+  dirty_at_.assign(lines, 0);
+  use(nullptr);
   const auto cells = static_cast<size_t>(layout.cells() + 1);
   asks_.resize(cells);
-  source_.resize(cells);
-  is_derived_.assign(cells, 0);
+  derived_at_.assign(cells, 0);
   seen_.assign(cells, 0);
+}
+
+void Propagation::use(Run* run) {
+  run_ = run != nullptr ? run : &own_;
+  yes_ = run_->state.data();
+  no_ = yes_ + lines_;
 }
 
 int Propagation::line_of_cell(int cell) const { return layout_.row_line(cell); }
 int Propagation::bit_of_cell(int cell) const { return layout_.items(cell).col_item; }
 
-int Propagation::state_of(const std::vector<uint64_t>& yes, const std::vector<uint64_t>& no, int cell) const {
+int Propagation::state_of(const uint64_t* yes, const uint64_t* no, int cell) const {
   const auto l = static_cast<size_t>(line_of_cell(cell));
   const uint64_t b = bit(bit_of_cell(cell));
   return (yes[l] & b) != 0 ? 1 : (no[l] & b) != 0 ? 2 : 0;
 }
 
 void Propagation::set_given(std::string_view text) {
-  std::fill(given_yes_.begin(), given_yes_.end(), 0);
-  std::fill(given_no_.begin(), given_no_.end(), 0);
+  std::fill(given_.begin(), given_.end(), 0);
   for (int cell = 1; cell <= layout_.cells(); ++cell) {
     const char c = text[static_cast<size_t>(cell - 1)];
     if (c != 'O' && c != 'X') continue;
-    std::vector<uint64_t>& to = c == 'O' ? given_yes_ : given_no_;
+    uint64_t* to = given_.data() + (c == 'O' ? 0 : lines_);
     const CellItems& i = layout_.items(cell);
-    to[static_cast<size_t>(layout_.line(i.row_cat, i.row_item, i.col_cat))] |= bit(i.col_item);
-    to[static_cast<size_t>(layout_.line(i.col_cat, i.col_item, i.row_cat))] |= bit(i.row_item);
+    to[layout_.row_line(cell)] |= bit(i.col_item);
+    to[layout_.column_line(cell)] |= bit(i.row_item);
   }
   given_known_ = false;
 }
 
 void Propagation::put(int cell, bool mark) {
   const CellItems& i = layout_.items(cell);
-  const int row = layout_.line(i.row_cat, i.row_item, i.col_cat);
-  const int column = layout_.line(i.col_cat, i.col_item, i.row_cat);
-  std::vector<uint64_t>& to = mark ? yes_ : no_;
-  to[static_cast<size_t>(row)] |= bit(i.col_item);
-  to[static_cast<size_t>(column)] |= bit(i.row_item);
-  mark_dirty(row, mark ? bit(i.col_item) : 0, mark ? 0 : bit(i.col_item));
-  mark_dirty(column, mark ? bit(i.row_item) : 0, mark ? 0 : bit(i.row_item));
+  const int row = i.row_line, column = i.column_line;
+  const uint64_t in_row = bit(i.col_item), in_column = bit(i.row_item);
+  uint64_t* to = mark ? yes_ : no_;
+  to[row] |= in_row;
+  to[column] |= in_column;
+  mark_dirty(row, mark ? in_row : 0, mark ? 0 : in_row, i.row_cat * 4 + i.col_cat, i.row_item);
+  mark_dirty(column, mark ? in_column : 0, mark ? 0 : in_column, i.col_cat * 4 + i.row_cat, i.col_item);
 }
 
-void Propagation::mark_dirty(int line, uint64_t yes_bits, uint64_t no_bits) {
-  const auto l = static_cast<size_t>(line);
-  new_yes_[l] |= yes_bits;
-  new_no_[l] |= no_bits;
-  if (in_dirty_[l] == 0) {
-    in_dirty_[l] = 1;
-    dirty_.push_back(line);
+// `side` and `item` place the line in its block side, for the locks.
+void Propagation::mark_dirty(int line, uint64_t yes_bits, uint64_t no_bits, int side, int item) {
+  int& at = dirty_at_[static_cast<size_t>(line)];
+  if (at == 0) {
+    run_->dirty.push_back({line, yes_bits, no_bits});
+    at = static_cast<int>(run_->dirty.size());
+  } else {
+    Run::Dirty& d = run_->dirty[static_cast<size_t>(at - 1)];
+    d.yes |= yes_bits;
+    d.no |= no_bits;
   }
-  if (no_bits != 0)
-    lock_dirty_[static_cast<size_t>(layout_.line_cat(line) * 4 + layout_.line_toward(line))] |=
-        bit(layout_.line_item(line));
+  if (no_bits != 0) run_->lock_dirty[static_cast<size_t>(side)] |= bit(item);
 }
 
-// Forgets the run in progress, all but the state itself.
-void Propagation::clear_run() {
+// The lines marked since the last step are all in the run's list.
+void Propagation::end_dirty() {
+  for (const Run::Dirty& d : run_->dirty) dirty_at_[static_cast<size_t>(d.line)] = 0;
+}
+
+void Propagation::clear_asks_and_site() {
   clear_asks();
-  for (int l : dirty_) {
-    new_yes_[static_cast<size_t>(l)] = new_no_[static_cast<size_t>(l)] = 0;
-    in_dirty_[static_cast<size_t>(l)] = 0;
-  }
-  dirty_.clear();
-  lock_dirty_.fill(0);
-  for (int c : derived_) is_derived_[static_cast<size_t>(c)] = 0;
-  derived_.clear();
   site_ = {};
 }
 
-void Propagation::reset(int assumed, bool mark) {
-  clear_run();
-  std::copy(given_yes_.begin(), given_yes_.end(), yes_.begin());
-  std::copy(given_no_.begin(), given_no_.end(), no_.begin());
-  site_ = {};
-  assumed_ = assumed;
+void Propagation::reset(int assumed, bool mark, Mode mode) {
+  clear_asks_and_site();
+  Run& r = *run_;
+  r.state.assign(given_.begin(), given_.end());
+  use(run_);
+  if (r.derived.capacity() == 0) {
+    // Room for a typical run, so that few grow as they go (run_bytes()).
+    r.dirty.reserve(all_lines_.size() / 2);
+    r.derived.reserve(static_cast<size_t>(layout_.cells() / 4));
+    if (mode == Mode::exact) {
+      r.sources.reserve(static_cast<size_t>(layout_.cells() / 4));
+      r.rivals.reserve(static_cast<size_t>(layout_.cells() / 8));
+    }
+  }
+  r.dirty.clear();
+  r.lock_dirty.fill(0);
+  r.derived.clear();
+  r.sources.clear();
+  r.rivals.clear();
+  r.assumed = assumed;
+  r.round = 0;
+  r.mode = mode;
   if (assumed > 0 && given_known_ && given_is_fixpoint_) {
     // Only instances that read the assumed cell can ask anything.
     put(assumed, mark);
+    end_dirty();
     return;
   }
   if (assumed > 0) {
     const CellItems& i = layout_.items(assumed);
-    std::vector<uint64_t>& to = mark ? yes_ : no_;
-    to[static_cast<size_t>(layout_.line(i.row_cat, i.row_item, i.col_cat))] |= bit(i.col_item);
-    to[static_cast<size_t>(layout_.line(i.col_cat, i.col_item, i.row_cat))] |= bit(i.row_item);
+    uint64_t* to = mark ? yes_ : no_;
+    to[layout_.line(i.row_cat, i.row_item, i.col_cat)] |= bit(i.col_item);
+    to[layout_.line(i.col_cat, i.col_item, i.row_cat)] |= bit(i.row_item);
   }
-  for (int l : all_lines_) mark_dirty(l, yes_[static_cast<size_t>(l)], no_[static_cast<size_t>(l)]);
+  for (int l : all_lines_) {
+    const Layout::LineInfo& L = layout_.info(l);
+    mark_dirty(l, yes_[l], no_[l], L.cat * 4 + L.toward, L.item);
+  }
+  end_dirty();
 }
 
 Outcome Propagation::start(int assumed, bool mark, Mode mode) {
-  mode_ = mode;
-  reset(assumed, mark);
-  round_ = 0;
+  reset(assumed, mark, mode);
   // The marks themselves may leave a line with no option: round 0.
-  for (int l : dirty_) no_option_in(l);
+  for (const Run::Dirty& d : run_->dirty) no_option_in(d.line);
   if (site_.found) return {Outcome::End::contradiction, 0, site_.kind};
   return {Outcome::End::cut, 0, Kind::no_option};
 }
 
-Outcome Propagation::step() {
-  const int round = ++round_;
-  for (int l : dirty_) look_at(l);
-  for (int l : dirty_) {
-    new_yes_[static_cast<size_t>(l)] = new_no_[static_cast<size_t>(l)] = 0;
-    in_dirty_[static_cast<size_t>(l)] = 0;
-  }
-  dirty_.clear();
-  for (size_t o = 0; o < lock_dirty_.size(); ++o) {
-    if (lock_dirty_[o] == 0) continue;
-    const uint64_t changed = lock_dirty_[o];
-    lock_dirty_[o] = 0;
+Outcome Propagation::step(bool last) {
+  Run& r = *run_;
+  clear_asks_and_site();
+  const int round = ++r.round;
+  for (const Run::Dirty& d : r.dirty) look_at(d.line, d.yes, d.no);
+  r.dirty.clear();
+  for (size_t o = 0; o < r.lock_dirty.size(); ++o) {
+    if (r.lock_dirty[o] == 0) continue;
+    const uint64_t changed = r.lock_dirty[o];
+    r.lock_dirty[o] = 0;
     lock(static_cast<int>(o / 4), static_cast<int>(o % 4), changed);
   }
   check_asks();
-  if (assumed_ == 0 && round == 1) {
+  if (r.assumed == 0 && round == 1) {
     given_is_fixpoint_ = !site_.found && asked_.empty();
     given_known_ = true;
   }
   if (site_.found) return {Outcome::End::contradiction, round, site_.kind};
   if (asked_.empty()) return {Outcome::End::fixpoint, round - 1, Kind::no_option};
-  apply();
+  if (!last) apply();
   return {Outcome::End::cut, round, Kind::no_option};
 }
 
@@ -180,119 +200,128 @@ Outcome Propagation::run(int assumed, bool mark, Mode mode, int max_rounds) {
   return o;
 }
 
-size_t Propagation::snapshot_bytes() const { return 2 * yes_.size() * sizeof(uint64_t) + 1024; }
-
-void Propagation::save(Snapshot& out) const {
-  out.yes = yes_;
-  out.no = no_;
-  out.dirty.clear();
-  for (int l : dirty_) out.dirty.push_back({l, new_yes_[static_cast<size_t>(l)], new_no_[static_cast<size_t>(l)]});
-  out.lock_dirty = lock_dirty_;
-  out.derived = derived_;
-  out.assumed = assumed_;
-  out.round = round_;
+// The state and the room reset() makes for an exact run.
+size_t Propagation::run_bytes() const {
+  const auto cells = static_cast<size_t>(layout_.cells());
+  return given_.size() * sizeof(uint64_t) + all_lines_.size() / 2 * sizeof(Run::Dirty) +
+         cells / 4 * (sizeof(int) + sizeof(Source)) + cells / 8 * sizeof(std::pair<int, Source>) + 256;
 }
 
-void Propagation::restore(const Snapshot& in) {
-  clear_run();
-  yes_ = in.yes;
-  no_ = in.no;
-  for (const Snapshot::Dirty& d : in.dirty) mark_dirty(d.line, d.yes, d.no);
-  lock_dirty_ = in.lock_dirty;
-  derived_ = in.derived;
-  for (int c : derived_) is_derived_[static_cast<size_t>(c)] = 1;
-  assumed_ = in.assumed;
-  round_ = in.round;
+__attribute__((always_inline)) inline void Propagation::ask(int line, int q, bool mark, const Source& s) {
+  const uint64_t b = bit(q);
+  const bool is_yes = (yes_[line] & b) != 0, is_no = (no_[line] & b) != 0;
+  if (mark ? is_yes : is_no) return;
+  const int cell = layout_.cell_of(line, q);
+  CellAsk& a = asks_[static_cast<size_t>(cell)];
+  const size_t i = mark ? 0 : 1;
+  const uint8_t flag = mark ? kAskedTrue : kAskedFalse;
+  if ((a.asked & flag) == 0) {
+    if (a.asked == 0)
+      asked_.push_back(cell);
+    else
+      found(Kind::clash, cell);  // both marks for an empty cell (the present one returns above)
+    if (mark && s.rule == Rule::line) by_line_.push_back(cell);
+    a.asked = static_cast<uint8_t>(a.asked | flag);
+    a.source[i] = s;
+    const auto row = static_cast<size_t>(line), column = static_cast<size_t>(layout_.across(line) + q);
+    for (size_t l : {row, column})
+      if ((asked_true_[l] | asked_false_[l]) == 0) ask_lines_.push_back(static_cast<int>(l));
+    std::vector<uint64_t>& to = mark ? asked_true_ : asked_false_;
+    to[row] |= b;
+    to[column] |= bit(layout_.line_item(line));
+  } else if (s.rule < a.source[i].rule) {
+    a.source[i] = s;  // the rivals of the rule it displaces no longer count
+    if (mark && s.rule == Rule::line) by_line_.push_back(cell);
+  } else if (run_->mode == Mode::exact && s.rule == a.source[i].rule && !(a.source[i] == s)) {
+    contenders_.push_back({s, a.rival[i]});
+    a.rival[i] = static_cast<int>(contenders_.size() - 1);
+  }
+  if (mark ? is_no : is_yes) found(!mark && s.rule == Rule::cross ? Kind::two_true : Kind::clash, cell);
 }
 
-void Propagation::look_at(int line) {
-  const int P = layout_.line_cat(line), p = layout_.line_item(line), Q = layout_.line_toward(line);
-  const int cats = layout_.categories();
-  const auto l = static_cast<size_t>(line);
-  const uint64_t all = layout_.all(), y = yes_[l], f = no_[l], ny = new_yes_[l], nf = new_no_[l];
+// A TRUE cell t pairs the items of two lines toward one category: each mark
+// of one that the other lacks is asked for the other, the marked cell and t
+// as premises.
+void Propagation::share(int l1, int l2, int t) {
+  const uint64_t y1 = yes_[l1], f1 = no_[l1], y2 = yes_[l2], f2 = no_[l2];
+  if (y1 == y2 && f1 == f2) return;
+  auto copy = [&](uint64_t bits, bool mark, int to, int from) {
+    each_bit(bits, [&](int z) { ask(to, z, mark, cells_source(Rule::share, t, layout_.cell_of(from, z))); });
+  };
+  copy(y1 & ~y2, true, l2, l1);
+  copy(f1 & ~f2, false, l2, l1);
+  copy(y2 & ~y1, true, l1, l2);
+  copy(f2 & ~f1, false, l1, l2);
+}
+
+void Propagation::look_at(int line, uint64_t ny, uint64_t nf) {
+  const Layout::LineInfo& L = layout_.info(line);
+  const int P = L.cat, p = L.item, Q = L.toward;
+  const uint64_t all = layout_.all(), y = yes_[line], f = no_[line];
   const uint64_t open = all & ~f;
   // A line with every cell FALSE ended the round that left it so.
-  if (y == 0 && single(open)) ask(P, p, Q, std::countr_zero(open), true, make(Rule::line, P, Q, 0, p, 0, f, 0));
+  if (y == 0 && single(open)) ask(line, std::countr_zero(open), true, make(Rule::line, P, Q, 0, p, 0, f, 0));
   if (ny != 0) {
     each_bit(y, [&](int t) {
-      const Source s = cells_source(Rule::cross, layout_.cell(P, p, Q, t));
-      each_bit(open & ~bit(t), [&](int q) { ask(P, p, Q, q, false, s); });
+      const Source s = cells_source(Rule::cross, L.first + t * L.step);
+      each_bit(open & ~bit(t), [&](int q) { ask(line, q, false, s); });
     });
-    // Each new TRUE cell once, from the line of its lower category.
+    // Each new TRUE cell once, from the line of its lower category: the
+    // line's item and the cell's other item, toward each other category.
     if (P < Q)
       each_bit(ny, [&](int q) {
-        const int t = layout_.cell(P, p, Q, q);
-        for (int Z = 0; Z < cats; ++Z)
-          if (Z != P && Z != Q) share(P, p, Q, q, Z, t);
+        for (int o = 0; o < L.others; ++o) share(L.sibling[o], L.beyond[o] + q, L.first + q * L.step);
       });
   }
-  if ((ny | nf) != 0) {
-    // The new marks against the TRUE partners of the line's item.
-    for (int Y = 0; Y < cats; ++Y) {
-      if (Y == P || Y == Q) continue;
-      each_bit(yes_[static_cast<size_t>(layout_.line(P, p, Y))],
-               [&](int partner) { share(P, p, Y, partner, Q, layout_.cell(P, p, Y, partner)); });
+  // The new marks against the TRUE partners of the line's item.
+  if ((ny | nf) != 0)
+    for (int o = 0; o < L.others; ++o) {
+      const int toward_y = L.sibling[o];
+      if (yes_[toward_y] == 0) continue;
+      const int partners = layout_.side(L.other[static_cast<size_t>(o)], Q);  // Y's items toward Q
+      each_bit(yes_[toward_y],
+               [&](int partner) { share(line, partners + partner, layout_.cell_of(toward_y, partner)); });
     }
-  }
   if (nf == 0) return;
   // Elimination with the line's item as a: its options shrank.
   if (y == 0 && open != 0) {
-    for (int Y = 0; Y < cats; ++Y) {
-      if (Y == P || Y == Q) continue;
-      uint64_t targets = all & ~no_[static_cast<size_t>(layout_.line(P, p, Y))];
-      for (uint64_t k = open; k != 0 && targets != 0; k &= k - 1)
-        targets &= no_[static_cast<size_t>(layout_.line(Q, std::countr_zero(k), Y))];
+    for (int o = 0; o < L.others; ++o) {
+      const int toward_y = L.sibling[o];
+      const uint64_t* no_toward_y = no_ + L.beyond[o];  // Q's items toward Y
+      uint64_t targets = all & ~no_[toward_y];
+      for (uint64_t k = open; k != 0 && targets != 0; k &= k - 1) targets &= no_toward_y[std::countr_zero(k)];
       if (targets == 0) continue;
-      const Source s = make(Rule::elim, P, Q, Y, p, 0, f, open);
+      const Source s = make(Rule::elim, P, Q, L.other[static_cast<size_t>(o)], p, 0, f, open);
       each_bit(targets, [&](int b) {
         Source with_b = s;
         with_b.b = static_cast<uint16_t>(b);
-        ask(P, p, Y, b, false, with_b);
+        ask(toward_y, b, false, with_b);
       });
     }
   }
   // Elimination with the line's item as b: it gained FALSE partners, so an
   // item a of A whose options toward Q lie within them, one of them new, is
-  // not paired with it. Read down the lines of Q's items toward A: a is
-  // FALSE with every item that b is not FALSE with, has no TRUE toward Q,
-  // and is not FALSE with every item of Q, nor with every new one.
-  for (int A = 0; A < cats; ++A) {
-    if (A == P || A == Q) continue;
-    uint64_t targets = all & ~no_[static_cast<size_t>(layout_.line(P, p, A))];
-    for (uint64_t k = open; k != 0 && targets != 0; k &= k - 1)
-      targets &= no_[static_cast<size_t>(layout_.line(Q, std::countr_zero(k), A))];
+  // not paired with it. Read down the lines of Q's items toward A: a is not
+  // FALSE with one of the new ones, and is FALSE with every item that b is
+  // not FALSE with; and a's own line toward Q holds no TRUE and an option.
+  for (int o = 0; o < L.others; ++o) {
+    const int toward_a = L.sibling[o];
+    const uint64_t* no_toward_a = no_ + L.beyond[o];
+    uint64_t new_open = 0;
+    each_bit(nf, [&](int k) { new_open |= ~no_toward_a[k]; });
+    uint64_t targets = all & ~no_[toward_a] & new_open;
+    for (uint64_t k = open; k != 0 && targets != 0; k &= k - 1) targets &= no_toward_a[std::countr_zero(k)];
     if (targets == 0) continue;
-    uint64_t has_true = 0, all_false = all, new_open = 0;
-    for (int k = 0; k < layout_.n(); ++k) {
-      const auto lk = static_cast<size_t>(layout_.line(Q, k, A));
-      has_true |= yes_[lk];
-      all_false &= no_[lk];
-      if ((nf & bit(k)) != 0) new_open |= ~no_[lk];
-    }
-    targets &= ~has_true & ~all_false & new_open;
+    const int A = L.other[static_cast<size_t>(o)];
+    const int a_side = layout_.side(A, Q);
     each_bit(targets, [&](int a) {
-      const uint64_t a_false = no_[static_cast<size_t>(layout_.line(A, a, Q))];
-      ask(A, a, P, p, false, make(Rule::elim, A, Q, P, a, p, a_false, all & ~a_false));
+      const uint64_t a_false = no_[a_side + a];
+      if (yes_[a_side + a] != 0 || a_false == all) return;
+      ask(toward_a, a, false, make(Rule::elim, A, Q, P, a, p, a_false, all & ~a_false));
     });
   }
 }
 
-void Propagation::share(int xc, int x, int yc, int y, int zc, int t) {
-  const auto l1 = static_cast<size_t>(layout_.line(xc, x, zc));
-  const auto l2 = static_cast<size_t>(layout_.line(yc, y, zc));
-  const uint64_t y1 = yes_[l1], f1 = no_[l1], y2 = yes_[l2], f2 = no_[l2];
-  if (y1 == y2 && f1 == f2) return;
-  // A mark of one line asked for the other, the marked cell as premise.
-  auto copy = [&](uint64_t bits, bool mark, int to_cat, int to, int from_cat, int from) {
-    each_bit(bits, [&](int z) {
-      ask(to_cat, to, zc, z, mark, cells_source(Rule::share, t, layout_.cell(from_cat, from, zc, z)));
-    });
-  };
-  copy(y1 & ~y2, true, yc, y, xc, x);
-  copy(f1 & ~f2, false, yc, y, xc, x);
-  copy(y2 & ~y1, true, xc, x, yc, y);
-  copy(f2 & ~f1, false, xc, x, yc, y);
-}
 
 // Every set of k lines of the block (cat's items toward `toward`) whose
 // options lie in exactly k slots, and one of which is among the lines
@@ -308,11 +337,11 @@ void Propagation::lock(int cat, int toward, uint64_t changed) {
   std::array<int, 64> lines;
   std::array<uint64_t, 64> options;
   int count = 0;
+  const int side = layout_.side(cat, toward), across = layout_.side(toward, cat);
   auto take = [&](uint64_t which) {
     each_bit(which, [&](int x) {
-      const auto l = static_cast<size_t>(layout_.line(cat, x, toward));
-      if (yes_[l] != 0) return;
-      const uint64_t o = layout_.all() & ~no_[l];
+      if (yes_[side + x] != 0) return;
+      const uint64_t o = layout_.all() & ~no_[side + x];
       const int size = std::popcount(o);
       if (size < 1 || size > kmax) return;
       lines[static_cast<size_t>(count)] = x;
@@ -324,13 +353,12 @@ void Propagation::lock(int cat, int toward, uint64_t changed) {
   if (firsts == 0) return;
   take(layout_.all() & ~changed);
   if (count < 2) return;
+  // The other lines not FALSE at each slot, read down the slot's own line.
   auto conclude = [&](uint64_t members, uint64_t slots) {
     const Source s = make(Rule::lock, cat, toward, 0, 0, 0, members, slots);
-    for (int x = 0; x < n; ++x) {
-      if ((members & bit(x)) != 0) continue;
-      each_bit(slots & ~no_[static_cast<size_t>(layout_.line(cat, x, toward))],
-               [&](int q) { ask(cat, x, toward, q, false, s); });
-    }
+    each_bit(slots, [&](int q) {
+      each_bit(layout_.all() & ~no_[across + q] & ~members, [&](int x) { ask(across + q, x, false, s); });
+    });
   };
   auto line = [&](int i) { return bit(lines[static_cast<size_t>(i)]); };
   auto option = [&](int i) { return options[static_cast<size_t>(i)]; };
@@ -358,59 +386,119 @@ void Propagation::lock(int cat, int toward, uint64_t changed) {
   }
 }
 
-void Propagation::ask(int pc, int p, int qc, int q, bool mark, const Source& s) {
-  const auto row = static_cast<size_t>(layout_.line(pc, p, qc));
-  const uint64_t b = bit(q);
-  const bool is_yes = (yes_[row] & b) != 0, is_no = (no_[row] & b) != 0;
-  if (mark ? is_yes : is_no) return;
-  const int cell = layout_.cell(pc, p, qc, q);
-  CellAsk& a = asks_[static_cast<size_t>(cell)];
-  const size_t i = mark ? 0 : 1;
-  const uint8_t flag = mark ? kAskedTrue : kAskedFalse;
-  if ((a.asked & flag) == 0) {
-    if (a.asked == 0) asked_.push_back(cell);
-    a.asked = static_cast<uint8_t>(a.asked | flag);
-    a.source[i] = s;
-    const auto column = static_cast<size_t>(layout_.line(qc, q, pc));
-    for (size_t l : {row, column})
-      if ((asked_true_[l] | asked_false_[l]) == 0) ask_lines_.push_back(static_cast<int>(l));
-    std::vector<uint64_t>& to = mark ? asked_true_ : asked_false_;
-    to[row] |= b;
-    to[column] |= bit(p);
-  } else if (mode_ != Mode::exact) {
-    // Only the rule counts, for the kind of a contradiction.
-    if (s.rule < a.source[i].rule) a.source[i].rule = s.rule;
-  } else if (!(a.source[i] == s) && better(s, a.source[i])) {
-    a.source[i] = s;
-  }
-  if (mark ? is_no : is_yes) found(!mark && s.rule == Rule::cross ? Kind::two_true : Kind::clash, cell);
-}
 
-// Cells grow with both items of a block, so a line's lowest cell is at its
-// lowest item, and a lock's at its lowest line and slot.
-int Propagation::lowest_premise(const Source& s) const {
-  auto along = [&](int cat, int item, int toward, uint64_t bits) {
-    return bits == 0 ? INT_MAX : layout_.cell(cat, item, toward, std::countr_zero(bits));
-  };
-  switch (s.rule) {
-    case Rule::line: return along(s.a_cat, s.a, s.k_cat, s.m1);
-    case Rule::cross: return static_cast<int>(s.m1);
-    case Rule::share: return static_cast<int>(std::min(s.m1, s.m2));
-    case Rule::elim: return std::min(along(s.a_cat, s.a, s.k_cat, s.m1), along(s.b_cat, s.b, s.k_cat, s.m2));
-    case Rule::lock: break;
+namespace {
+
+// The premises of a derivation in ascending order, one at a time, for
+// comparing two derivations without listing all of either: at most two
+// sequences merged, each the cells at the `inner` bits of each of its
+// `outer` bits in turn. Cells grow with both items of a block, so each
+// sequence ascends: a line's cells along its bits, and a lock's line by line
+// when its lines run along board rows, slot by slot otherwise.
+class Ascending {
+ public:
+  Ascending(const Layout& layout, const Source& s) {
+    auto along = [&](Sequence& q, int cat, int item, int toward, uint64_t bits) {
+      const Layout::Steps st = layout.steps(cat, toward);
+      q = {1, bits, st.corner + item * st.p_step, 0, st.q_step};
+    };
+    auto single = [](Sequence& q, uint64_t cell) { q = {1, 1, static_cast<int>(cell), 0, 0}; };
+    switch (s.rule) {
+      case Rule::line:
+        along(seq_[0], s.a_cat, s.a, s.k_cat, s.m1);
+        break;
+      case Rule::cross:
+        single(seq_[0], s.m1);
+        break;
+      case Rule::share:
+        single(seq_[0], s.m1);
+        single(seq_[1], s.m2);
+        break;
+      case Rule::elim:
+        along(seq_[0], s.a_cat, s.a, s.k_cat, s.m1);
+        along(seq_[1], s.b_cat, s.b, s.k_cat, s.m2);
+        break;
+      case Rule::lock: {
+        const Layout::Steps st = layout.steps(s.a_cat, s.k_cat);
+        const uint64_t outside = layout.all() & ~s.m2;
+        if (layout.along_row(layout.line(s.a_cat, 0, s.k_cat)))
+          seq_[0] = {s.m1, outside, st.corner, st.p_step, st.q_step};
+        else
+          seq_[0] = {outside, s.m1, st.corner, st.q_step, st.p_step};
+        break;
+      }
+    }
+    for (Sequence& q : seq_) q.first();
   }
-  const uint64_t outside = layout_.all() & ~s.m2;
-  return outside == 0 ? INT_MAX : layout_.cell(s.a_cat, std::countr_zero(s.m1), s.k_cat, std::countr_zero(outside));
-}
+
+  // The next premise, -1 past the last (so that a list that ends first is
+  // the lower).
+  int next() {
+    Sequence& q = seq_[0].head <= seq_[1].head ? seq_[0] : seq_[1];
+    if (q.head == INT_MAX) return -1;
+    const int out = q.head;
+    q.advance();
+    return out;
+  }
+
+ private:
+  struct Sequence {
+    uint64_t outer = 0, inner_all = 0;
+    int base = 0, outer_step = 0, inner_step = 0;
+    uint64_t inner = 0;
+    int head = INT_MAX;
+
+    void first() {
+      if (outer == 0 || inner_all == 0) return;
+      inner = inner_all;
+      take();
+    }
+    void advance() {
+      if (inner == 0) {
+        outer &= outer - 1;
+        if (outer == 0) {
+          head = INT_MAX;
+          return;
+        }
+        inner = inner_all;
+      }
+      take();
+    }
+    void take() {
+      head = base + std::countr_zero(outer) * outer_step + std::countr_zero(inner) * inner_step;
+      inner &= inner - 1;
+    }
+  };
+  std::array<Sequence, 2> seq_{};
+};
+
+}  // namespace
 
 bool Propagation::better(const Source& a, const Source& b) const {
   if (a.rule != b.rule) return a.rule < b.rule;
-  // Most premises already differ in their lowest cell.
-  const int la = lowest_premise(a), lb = lowest_premise(b);
-  if (la != lb) return la < lb;
-  Premises pa, pb;
-  const int na = sorted_premises(a, pa), nb = sorted_premises(b, pb);
-  return std::lexicographical_compare(pa.begin(), pa.begin() + na, pb.begin(), pb.begin() + nb);
+  Ascending pa(layout_, a), pb(layout_, b);
+  for (;;) {
+    const int x = pa.next(), y = pb.next();
+    if (x != y) return x < y;
+    if (x < 0) return false;
+  }
+}
+
+// Of a derivation and its rivals, the one that keeps its premises. Two that
+// no order tells apart have the same premises, so which is kept is never
+// seen.
+Source Propagation::best(Source first, const std::pair<int, Source>* from, const std::pair<int, Source>* to) const {
+  for (; from != to; ++from)
+    if (better(from->second, first)) first = from->second;
+  return first;
+}
+
+Source Propagation::best_asked(int cell, size_t i) const {
+  const CellAsk& a = asks_[static_cast<size_t>(cell)];
+  Source out = a.source[i];
+  for (int k = a.rival[i]; k >= 0; k = contenders_[static_cast<size_t>(k)].next)
+    if (better(contenders_[static_cast<size_t>(k)].source, out)) out = contenders_[static_cast<size_t>(k)].source;
+  return out;
 }
 
 void Propagation::found(Kind kind, int cell, int order, int line) {
@@ -419,8 +507,6 @@ void Propagation::found(Kind kind, int cell, int order, int line) {
   site_ = {true, kind, cell, order, line};
 }
 
-// The contradictions that only the whole round shows: both marks asked for
-// one empty cell, and the line rule's TRUE beside another TRUE.
 // Whether the line, with the FALSE cells asked for in this round, has no
 // option left.
 void Propagation::no_option_in(int line) {
@@ -429,17 +515,18 @@ void Propagation::no_option_in(int line) {
     found(Kind::no_option, layout_.cell_of(line, 0), layout_.along_row(line) ? 0 : 1, line);
 }
 
+// The contradictions that only the whole round shows: a line left with no
+// option, and the line rule's TRUE beside another TRUE. (Both marks asked
+// for one empty cell are found as they are asked.)
 void Propagation::check_asks() {
   for (int l : ask_lines_)
     if (asked_false_[static_cast<size_t>(l)] != 0) no_option_in(l);
-  for (int c : asked_) {
-    const CellAsk& a = asks_[static_cast<size_t>(c)];
+  // The line rule's TRUE beside another TRUE, present or asked for.
+  for (int c : by_line_) {
     const CellItems& i = layout_.items(c);
-    const auto row = static_cast<size_t>(layout_.line(i.row_cat, i.row_item, i.col_cat));
+    const auto row = static_cast<size_t>(i.row_line);
     if (((yes_[row] | no_[row]) & bit(i.col_item)) != 0) continue;  // marked: asks against it are found
-    if (a.asked == (kAskedTrue | kAskedFalse)) found(Kind::clash, c);
-    if ((a.asked & kAskedTrue) == 0 || a.source[0].rule != Rule::line) continue;
-    const auto column = static_cast<size_t>(layout_.line(i.col_cat, i.col_item, i.row_cat));
+    const auto column = static_cast<size_t>(i.column_line);
     const uint64_t row_true = (yes_[row] | asked_true_[row]) & ~bit(i.col_item);
     const uint64_t column_true = (yes_[column] | asked_true_[column]) & ~bit(i.row_item);
     if ((row_true | column_true) != 0) found(Kind::two_true, c);
@@ -450,17 +537,30 @@ void Propagation::apply() {
   for (int c : asked_) {
     const CellAsk& a = asks_[static_cast<size_t>(c)];
     const bool mark = (a.asked & kAskedTrue) != 0;
-    if (mode_ == Mode::exact) source_[static_cast<size_t>(c)] = a.source[mark ? 0 : 1];
-    is_derived_[static_cast<size_t>(c)] = 1;
-    derived_.push_back(c);
+    if (run_->mode == Mode::exact) {
+      const size_t i = mark ? 0 : 1;
+      const auto at = static_cast<int>(run_->derived.size());
+      run_->sources.push_back(a.source[i]);
+      for (int k = a.rival[i]; k >= 0; k = contenders_[static_cast<size_t>(k)].next)
+        if (contenders_[static_cast<size_t>(k)].source.rule == a.source[i].rule)
+          run_->rivals.emplace_back(at, contenders_[static_cast<size_t>(k)].source);
+    }
+    run_->derived.push_back(c);
     put(c, mark);
   }
   clear_asks();
+  end_dirty();
 }
 
 void Propagation::clear_asks() {
-  for (int c : asked_) asks_[static_cast<size_t>(c)].asked = 0;
+  for (int c : asked_) {
+    CellAsk& a = asks_[static_cast<size_t>(c)];
+    a.asked = 0;
+    a.rival = {-1, -1};
+  }
   asked_.clear();
+  contenders_.clear();
+  by_line_.clear();
   for (int l : ask_lines_) asked_true_[static_cast<size_t>(l)] = asked_false_[static_cast<size_t>(l)] = 0;
   ask_lines_.clear();
 }
@@ -492,29 +592,6 @@ int Propagation::premises(const Source& s, Premises& out) const {
   return count;
 }
 
-// Each line's cells ascend with its bits, so only an elimination's two
-// lines need merging, and a lock's cells ascend line by line when its lines
-// run along board rows, slot by slot otherwise.
-int Propagation::sorted_premises(const Source& s, Premises& out) const {
-  if (s.rule == Rule::elim) {
-    Premises both;
-    const int count = premises(s, both);
-    const int first = std::popcount(s.m1);
-    std::merge(both.begin(), both.begin() + first, both.begin() + first, both.begin() + count, out.begin());
-    return count;
-  }
-  if (s.rule == Rule::lock && !layout_.along_row(layout_.line(s.a_cat, 0, s.k_cat))) {
-    int count = 0;
-    each_bit(layout_.all() & ~s.m2, [&](int slot) {
-      each_bit(s.m1, [&](int x) { out[static_cast<size_t>(count++)] = layout_.cell(s.a_cat, x, s.k_cat, slot); });
-    });
-    return count;
-  }
-  const int count = premises(s, out);
-  if (s.rule == Rule::share && out[0] > out[1]) std::swap(out[0], out[1]);
-  return count;
-}
-
 void Propagation::push_premises(const Source& s, std::vector<int>& stack) const {
   Premises cells;
   const int count = premises(s, cells);
@@ -538,10 +615,10 @@ void Propagation::push_other_true(int cell, std::vector<int>& stack) const {
   if (at(lowest) == 1)
     stack.push_back(lowest);
   else
-    push_premises(asks_[static_cast<size_t>(lowest)].source[0], stack);
+    push_premises(best_asked(lowest, 0), stack);
 }
 
-std::vector<int> Propagation::reason() {
+std::vector<int> Propagation::reason(size_t enough) {
   std::vector<int>& stack = stack_;
   std::vector<int>& seen = traced_;
   stack.clear();
@@ -555,40 +632,48 @@ std::vector<int> Propagation::reason() {
         if (at(cell) == 2)
           stack.push_back(cell);
         else
-          push_premises(asks_[static_cast<size_t>(cell)].source[1], stack);
+          push_premises(best_asked(cell, 1), stack);
       }
       break;
     case Kind::two_true:
       if (at(c) == 1) {
         stack.push_back(c);
-        push_premises(asks_[static_cast<size_t>(c)].source[1], stack);
+        push_premises(best_asked(c, 1), stack);
       } else {
-        push_premises(asks_[static_cast<size_t>(c)].source[0], stack);
+        push_premises(best_asked(c, 0), stack);
         push_other_true(c, stack);
       }
       break;
     case Kind::clash: {
       const CellAsk& a = asks_[static_cast<size_t>(c)];
       if (at(c) != 0) stack.push_back(c);
-      if ((a.asked & kAskedTrue) != 0) push_premises(a.source[0], stack);
-      if ((a.asked & kAskedFalse) != 0) push_premises(a.source[1], stack);
+      if ((a.asked & kAskedTrue) != 0) push_premises(best_asked(c, 0), stack);
+      if ((a.asked & kAskedFalse) != 0) push_premises(best_asked(c, 1), stack);
       break;
     }
   }
+  const Run& r = *run_;
+  for (size_t k = 0; k < r.derived.size(); ++k) derived_at_[static_cast<size_t>(r.derived[k])] = static_cast<int>(k + 1);
   std::vector<int> out;
-  while (!stack.empty()) {
+  while (!stack.empty() && out.size() < enough) {
     const int cell = stack.back();
     stack.pop_back();
     if (seen_[static_cast<size_t>(cell)] != 0) continue;
     seen_[static_cast<size_t>(cell)] = 1;
     seen.push_back(cell);
-    if (cell == assumed_) continue;
-    if (is_derived_[static_cast<size_t>(cell)] != 0)
-      push_premises(source_[static_cast<size_t>(cell)], stack);
+    if (cell == r.assumed) continue;
+    if (const int at = derived_at_[static_cast<size_t>(cell)]; at != 0) {
+      // Its rivals, if any, follow those of the marks derived before it.
+      const auto rival_of = [](const std::pair<int, Source>& v, int k) { return v.first < k; };
+      const auto* from = std::lower_bound(r.rivals.data(), r.rivals.data() + r.rivals.size(), at - 1, rival_of);
+      const auto* to = std::lower_bound(from, r.rivals.data() + r.rivals.size(), at, rival_of);
+      push_premises(best(r.sources[static_cast<size_t>(at - 1)], from, to), stack);
+    }
     else if (given(cell) != 0)
       out.push_back(cell);
   }
   for (int cell : seen) seen_[static_cast<size_t>(cell)] = 0;
+  for (int cell : r.derived) derived_at_[static_cast<size_t>(cell)] = 0;
   std::sort(out.begin(), out.end());
   return out;
 }

@@ -41,8 +41,12 @@
 #define QZ_BOARD_PROPAGATION_H_
 
 #include <array>
+#include <utility>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <memory_resource>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -92,9 +96,9 @@ class Propagation {
   // every cell ("X" FALSE, "O" TRUE, anything else empty).
   void set_given(std::string_view text);
   // 0 empty, 1 TRUE, 2 FALSE.
-  int given(int cell) const { return state_of(given_yes_, given_no_, cell); }
-  uint64_t given_yes(int line) const { return given_yes_[static_cast<size_t>(line)]; }
-  uint64_t given_no(int line) const { return given_no_[static_cast<size_t>(line)]; }
+  int given(int cell) const { return state_of(given_.data(), given_.data() + lines_, cell); }
+  uint64_t given_yes(int line) const { return given_[static_cast<size_t>(line)]; }
+  uint64_t given_no(int line) const { return given_[static_cast<size_t>(lines_ + line)]; }
   // Whether the given marks ask nothing of any rule: known after the first
   // run() without an assumption.
   bool given_is_fixpoint() const { return given_is_fixpoint_; }
@@ -105,35 +109,57 @@ class Propagation {
   // else is asked). Only an exact run keeps premises, which reason() needs.
   Outcome run(int assumed, bool mark, Mode mode, int max_rounds = INT_MAX);
   // The same run in steps: start() sets up (and answers a contradiction of
-  // round 0, or `cut` to go on), each step() runs one more round.
+  // round 0, or `cut` to go on), each step() runs one more round. A caller
+  // that will not go on past this round may pass `last`: a round that would
+  // go on then leaves its marks unadded (and the run unfit for more).
   Outcome start(int assumed, bool mark, Mode mode);
-  Outcome step();
+  Outcome step(bool last = false);
 
-  // A run between two steps, to go on with later (fast runs only).
-  struct Snapshot {
+  // A run between its steps. A Propagation works on one run at a time: its
+  // own, unless use() names another. Runs of several assumptions can so take
+  // turns, a step each, without copying: each keeps its state, what its
+  // next step must look at, and its derived marks (with their premises in
+  // an exact run). A run is only read and written by a Propagation of the
+  // layout that started it. Its memory comes from `memory`, which must
+  // outlive it.
+  class Run {
+   public:
+    explicit Run(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+        : state(memory), dirty(memory), derived(memory), sources(memory), rivals(memory) {}
+
+   private:
+    friend class Propagation;
     struct Dirty {
       int line;
-      uint64_t yes, no;
+      uint64_t yes, no;  // the marks the last round added to the line
     };
-    std::vector<uint64_t> yes, no;
-    std::vector<Dirty> dirty;
-    std::array<uint64_t, 16> lock_dirty{};
-    std::vector<int> derived;
+    std::pmr::vector<uint64_t> state;  // per line its TRUE items, then per line its FALSE items
+    std::pmr::vector<Dirty> dirty;
+    std::array<uint64_t, 16> lock_dirty{};  // per block side: lines with new FALSE cells
+    std::pmr::vector<int> derived;
+    // In an exact run: for each derived mark the first derivation of its
+    // first rule, and the others of that rule (by place in `derived`,
+    // ascending).
+    std::pmr::vector<Source> sources;
+    std::pmr::vector<std::pair<int, Source>> rivals;
     int assumed = 0, round = 0;
+    Mode mode = Mode::fast;
   };
-  void save(Snapshot& out) const;
-  void restore(const Snapshot& in);
-  // About what one snapshot holds.
-  size_t snapshot_bytes() const;
+  // Later calls work on `run`, or on the Propagation's own run when it is
+  // null. The run must outlive its use.
+  void use(Run* run);
+  // About what one run holds between its steps.
+  size_t run_bytes() const;
 
   // After run(): the state reached, and the cells that rounds marked (not
   // the given ones, nor the assumed one), each with its mark.
   int at(int cell) const { return state_of(yes_, no_, cell); }
-  const std::vector<int>& derived() const { return derived_; }
+  std::span<const int> derived() const { return run_->derived; }
   // After an exact run's contradiction: the given marks its derivation
   // rests on, traced back through derived marks, ascending, without the
-  // assumed cell.
-  std::vector<int> reason();
+  // assumed cell. The trace stops once it has found `enough` of them: a
+  // caller that only wants fewer learns so sooner (and gets those found).
+  std::vector<int> reason(size_t enough = SIZE_MAX);
 
   // The premises of a derivation, in the order the source lists them.
   using Premises = std::array<int, 4 * 64>;
@@ -141,8 +167,16 @@ class Propagation {
 
  private:
   struct CellAsk {
-    std::array<Source, 2> source;  // [0] TRUE, [1] FALSE
-    uint8_t asked = 0;             // bit 0 TRUE, bit 1 FALSE
+    std::array<Source, 2> source;  // [0] TRUE, [1] FALSE: the first of the first rule
+    std::array<int, 2> rival{-1, -1};  // in an exact run: the last other one, in contenders_
+    uint8_t asked = 0;                 // bit 0 TRUE, bit 1 FALSE
+  };
+  // Another derivation of a mark asked for in this round, by the same rule
+  // as the first; which one keeps its premises is settled only where
+  // reason() needs it.
+  struct Contender {
+    Source source;
+    int next;  // the one asked before it, or -1
   };
   struct Site {
     bool found = false;
@@ -152,21 +186,23 @@ class Propagation {
     int line = 0;   // a no_option's line
   };
 
-  int state_of(const std::vector<uint64_t>& yes, const std::vector<uint64_t>& no, int cell) const;
+  int state_of(const uint64_t* yes, const uint64_t* no, int cell) const;
   int line_of_cell(int cell) const;
   int bit_of_cell(int cell) const;
 
-  void clear_run();
-  void reset(int assumed, bool mark);
+  void clear_asks_and_site();
+  void reset(int assumed, bool mark, Mode mode);
   void put(int cell, bool mark);
-  void mark_dirty(int line, uint64_t yes_bits, uint64_t no_bits);
-  void look_at(int line);
-  void share(int xc, int x, int yc, int y, int zc, int t);
+  void mark_dirty(int line, uint64_t yes_bits, uint64_t no_bits, int side, int item);
+  void end_dirty();
+  void look_at(int line, uint64_t ny, uint64_t nf);
+  void share(int l1, int l2, int t);
   void lock(int cat, int toward, uint64_t changed);
-  void ask(int pc, int p, int qc, int q, bool mark, const Source& s);
+  // Asks `mark` for the cell at bit q of `line`.
+  void ask(int line, int q, bool mark, const Source& s);
   bool better(const Source& a, const Source& b) const;
-  int lowest_premise(const Source& s) const;
-  int sorted_premises(const Source& s, Premises& out) const;
+  Source best(Source first, const std::pair<int, Source>* from, const std::pair<int, Source>* to) const;
+  Source best_asked(int cell, size_t i) const;
   void found(Kind kind, int cell, int order = 0, int line = 0);
   void no_option_in(int line);
   void check_asks();
@@ -177,30 +213,31 @@ class Propagation {
 
   const Layout& layout_;
   std::vector<int> all_lines_;
-  std::vector<uint64_t> given_yes_, given_no_;  // per line
+  int lines_;
+  std::vector<uint64_t> given_;  // as a run's state
   bool given_is_fixpoint_ = false;
   bool given_known_ = false;
 
-  std::vector<uint64_t> yes_, no_;          // the state, per line
-  std::vector<uint64_t> new_yes_, new_no_;  // marks added by the last round
-  std::vector<int> dirty_;                  // lines with new marks
-  std::vector<uint8_t> in_dirty_;
-  std::array<uint64_t, 16> lock_dirty_{};  // per block side: lines with new FALSE cells
+  Run own_;
+  Run* run_ = &own_;
+  uint64_t* yes_ = nullptr;  // run_'s state
+  uint64_t* no_ = nullptr;
+
+  // While marks are added: per line, 1 + its place in the run's dirty
+  // list, else 0.
+  std::vector<int> dirty_at_;
 
   std::vector<CellAsk> asks_;  // per cell
+  std::vector<Contender> contenders_;
   std::vector<int> asked_;
+  std::vector<int> by_line_;  // cells the line rule asked TRUE for
   std::vector<int> ask_lines_;  // lines with cells asked for
   std::vector<uint64_t> asked_true_, asked_false_;  // per line
   Site site_;
 
-  std::vector<Source> source_;  // per derived cell
-  std::vector<uint8_t> is_derived_;
-  std::vector<int> derived_;
-  std::vector<uint8_t> seen_;  // reason(): cells traced
+  std::vector<int> derived_at_;  // reason(): per cell, 1 + its place in derived, else 0
+  std::vector<uint8_t> seen_;    // reason(): cells traced
   std::vector<int> stack_, traced_;
-  int assumed_ = 0;
-  int round_ = 0;
-  Mode mode_ = Mode::fast;
 };
 
 }  // namespace qz::dorv_board_hints::detail

@@ -67,7 +67,6 @@ Solutions::Solutions(const Layout& layout, const Propagation& p)
     for (auto& row : *table) row.fill(layout.all());
   for (int cell = 1; cell <= layout.cells(); ++cell)
     if (const int state = p.given(cell); state != 0) restrict(base_, cell, state == 1);
-  truth_.assign(static_cast<size_t>(layout.cells() + 1), 0);
 }
 
 // A mark between A's item x and item y of c limits x to y (TRUE) or rules
@@ -276,20 +275,18 @@ bool Solutions::reach(int cell, bool mark, std::vector<uint8_t>& covered) {
 
 void Solutions::emit() {
   pool_[static_cast<size_t>(kept_++ % kPool)] = chosen_;
-  // group[c][y]: the item of A that item y of c goes with.
-  std::array<std::array<int, 64>, 4> group{};
+  // Every two items of each item of A's group: A's item and its items of
+  // the other categories.
+  cells_.clear();
   for (int x = 0; x < n_; ++x) {
-    group[0][static_cast<size_t>(x)] = x;
-    for (int c = 1; c < cats_; ++c) {
-      const int item = chosen_[static_cast<size_t>(c - 1)][static_cast<size_t>(x)];
-      group[static_cast<size_t>(c)][static_cast<size_t>(item)] = x;
-    }
+    std::array<int, 4> group{x};
+    for (int c = 1; c < cats_; ++c)
+      group[static_cast<size_t>(c)] = chosen_[static_cast<size_t>(c - 1)][static_cast<size_t>(x)];
+    for (int c = 0; c < cats_; ++c)
+      for (int d = c + 1; d < cats_; ++d)
+        cells_.push_back(layout_.cell(c, group[static_cast<size_t>(c)], d, group[static_cast<size_t>(d)]));
   }
-  for (int cell = 1; cell <= layout_.cells(); ++cell) {
-    const CellItems& i = layout_.items(cell);
-    truth_[static_cast<size_t>(cell)] = group[i.row_cat][i.row_item] == group[i.col_cat][i.col_item] ? 1 : 2;
-  }
-  if (!visit_(visit_context_, truth_)) stopped_ = true;
+  if (!visit_(visit_context_, cells_)) stopped_ = true;
 }
 
 }  // namespace qz::dorv_board_hints::detail

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -41,8 +42,8 @@ class Solutions {
 
   // Visits the solutions of the marks, with `cell` marked `mark` as well
   // when `cell` is above 0, while `visit` returns true. A solution is
-  // passed as its truth per cell: entry k is 1 when cell k is TRUE, 2 when
-  // FALSE. Every triple tried takes one from `budget`.
+  // passed as its TRUE cells, in no particular order (the others are
+  // FALSE). Every triple tried takes one from `budget`.
   template <typename Visit>
   End search(int cell, bool mark, int64_t& budget, Visit&& visit);
 
@@ -109,8 +110,8 @@ class Solutions {
   int64_t* budget_ = nullptr;
   bool out_of_budget_ = false;
   bool stopped_ = false;
-  std::vector<uint8_t> truth_;
-  bool (*visit_)(void*, const std::vector<uint8_t>&) = nullptr;
+  std::vector<int> cells_;  // the solution being visited
+  bool (*visit_)(void*, std::span<const int>) = nullptr;
   void* visit_context_ = nullptr;
   bool shuffled_ = false;  // choices in a random rotation
   uint64_t random_ = 0x9e3779b97f4a7c15;
@@ -125,9 +126,9 @@ Solutions::End Solutions::search(int cell, bool mark, int64_t& budget, Visit&& v
 template <typename Found>
 Solutions::Find Solutions::find(int cell, bool mark, int64_t& budget, Found&& found) {
   bool any = false;
-  auto take = [&](const std::vector<uint8_t>& truth) {
+  auto take = [&](std::span<const int> cells) {
     any = true;
-    found(truth);
+    found(cells);
     return false;
   };
   shuffled_ = false;
@@ -156,8 +157,8 @@ Solutions::End Solutions::run(int cell, bool mark, int64_t& budget, Visit&& visi
   budget_ = &budget;
   out_of_budget_ = stopped_ = false;
   visit_context_ = &visit;
-  visit_ = [](void* context, const std::vector<uint8_t>& truth) {
-    return (*static_cast<std::remove_reference_t<Visit>*>(context))(truth);
+  visit_ = [](void* context, std::span<const int> cells) {
+    return (*static_cast<std::remove_reference_t<Visit>*>(context))(cells);
   };
   descend();
   return out_of_budget_ ? End::budget : End::done;
