@@ -9,7 +9,8 @@
 // followed by suggest-move to its end and then by deep hints (each followed
 // by suggest-move again) to theirs, as a host would ask: random solutions,
 // marks of any kind or FALSE only, seeds 1 to 1,000. Most of those calls
-// take microseconds; these take the longest.
+// take microseconds; these take the longest. deep-7, the costliest of
+// seeds 1 to 5,000 (deep_chains 5000), takes longer still.
 //
 // For big boards: random boards of 64 items with no hint (see big_board()),
 // and the empty board of the same size.
@@ -113,6 +114,11 @@ inline std::vector<Board> deep_boards() {
        "XX__XX_______X___X_X_X____XX__X_______X____X__X_XXXX___XX__X_X__X_X_X___X__XX__XXXX__X_X__X______X"
        "_X_XXX_X____XX_XXX___X___X__XX______X__X_X____XXXXXXX_X_X_____XXX___XX_XXX__X_X_X____XXX__XXXX_X__"
        "_XX___XXX_XX_XXX_XX_XXOXXXXXXXXXXXO_X_XX__X___X_X_X_X__XXX_X_X_XXXX____X______XX_X__XX__XX_XOXXXXX",
+       kIfTrueNoOptionMessage},
+      {"deep-7",
+       "X__X_XXXX__X_X__X__X_OXXXXXXOXXXXXXXXX_X_XXXX___XXXXXXXOXXXXX__XXXX___X____XX_X_X_XXXX__X__XX_X__X"
+       "__XX___X__XX__X_XX_XX_X__X_XXX___X_XXX__XXX_XXX_XX_XXX_XXX_X__XX_X_XXXXX__X_XX__X_X_X__X_XX__XX_XX"
+       "___XXXXX__XX_XXX__X_X_X_X____XXX_X_X___XX_XXXXX__OXXXXXXX_XX_X_X_X__XXXX__X_XX__X___X___X__XXX___X",
        kIfTrueNoOptionMessage},
   };
 }

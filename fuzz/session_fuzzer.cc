@@ -7,9 +7,9 @@
 // an in-memory state database as handle 1 and its query layer as handle 2,
 // so that requests reach the operations rather than stop at the handles.
 //
-// Every response must be one JSON object holding "id" and exactly one of
-// "ok" and "error"; anything else, or a crash or sanitizer report, is a
-// finding.
+// Every response must be one JSON object holding "id" and either "ok"
+// alone or "error" with a known "code" (and perhaps the error's extra
+// fields); anything else, or a crash or sanitizer report, is a finding.
 //
 // The host can hand the database any SQL and any path. Requests that would
 // touch files outside the temporary directory (db.new, and SQL that
@@ -37,6 +37,7 @@
 #include "host/registry.h"
 #include "host/session.h"
 #include "qz/db.h"
+#include "qz/error.h"
 
 namespace {
 
@@ -135,10 +136,24 @@ bool skipped(std::string_view line) {
 
 int budget_exhausted(void* steps) { return ++*static_cast<int64_t*>(steps) > 200000; }
 
+// True when `code` is the wire name of one of the error codes.
+bool is_error_code(const Json& code) {
+  if (!code.is_string()) return false;
+  for (int c = 0; c <= static_cast<int>(qz::ErrorCode::kInternal); ++c)
+    if (code.get_ref<const std::string&>() == qz::error_code_name(static_cast<qz::ErrorCode>(c))) return true;
+  return false;
+}
+
+// An answer is {"id","ok"} and nothing else; an error is {"id","error",
+// "code"} with a text, a known code and any extra fields after them.
+bool well_formed(const Json& j) {
+  if (!j.is_object() || !j.contains("id")) return false;
+  if (j.contains("ok")) return j.size() == 2;
+  return j.contains("error") && j["error"].is_string() && j.contains("code") && is_error_code(j["code"]);
+}
+
 void check_response(const std::string& response) {
-  Json j = Json::parse(response, nullptr, false);
-  bool ok = j.is_object() && j.contains("id") && (j.contains("ok") != j.contains("error")) && j.size() == 2;
-  if (!ok) {
+  if (!well_formed(Json::parse(response, nullptr, false))) {
     std::fprintf(stderr, "malformed response: %s\n", response.c_str());
     std::abort();
   }
