@@ -15,6 +15,7 @@
 #include "qz/build_settings.h"
 #include "qz/db.h"
 #include "qz/db_sql.h"
+#include "qz/env.h"
 #include "quib_catalog.h"
 
 namespace qz::bench {
@@ -123,15 +124,12 @@ std::string catalog_path(const std::string& dir, const std::string& app) {
 }
 
 void use_library(const std::string& dir, const std::string& app) {
+  for (const char* name : env::kVariables) ::unsetenv(name);
   ::setenv("QZ_APP", app.c_str(), 1);
   if (app == "dorv") ::setenv("QZ_APP_VARIANT", "mirl", 1);
-  else ::unsetenv("QZ_APP_VARIANT");
   ::setenv("QZ_LIB", dir.c_str(), 1);
   const std::string home = dir + "/home";
   ::setenv("QZ_HOME", home.c_str(), 1);
-  for (const char* name : {"QZ_STATE", "QZ_CATALOG", "QZ_LOCALE", "ANDROID_ROOT", "QZ_APP_VERSION",
-                           "QZ_REVIEW_THRESHOLD", "QZ_STORE"})
-    ::unsetenv(name);
 }
 
 void make_library(const std::string& dir, const LibraryShape& shape) {
