@@ -15,6 +15,8 @@
 #include "qz/build_settings.h"
 #include "qz/db.h"
 #include "qz/db_sql.h"
+#include "qz/env.h"
+#include "quib_catalog.h"
 
 namespace qz::bench {
 namespace {
@@ -52,25 +54,6 @@ std::string tag(const std::string& app) { return app == "quib" ? "quib" : "dorv-
 
 std::string schema(const std::string& app, const char* which) {
   return read_text(std::string(QZ_SOURCE_DIR) + "/testdata/schema/" + app + "-" + which + ".sql");
-}
-
-void fill_quib(sqlite3* conn, int puzzles) {
-  const int per_volume = 88;
-  const int volumes = (puzzles + per_volume - 1) / per_volume;
-  std::string sql = "BEGIN;";
-  for (int p = 1; p <= 5; ++p) {
-    sql += "INSERT INTO publishers VALUES (" + std::to_string(p) + ", 'Publisher " + std::to_string(p) + "');";
-    sql += "INSERT INTO volume_sets VALUES (" + std::to_string(p) + ", " + std::to_string(p) + ");";
-  }
-  for (int v = 1; v <= volumes; ++v)
-    sql += "INSERT INTO volumes VALUES (" + std::to_string(v) + ", 'Volume " + std::to_string(v) + "', 'art-" +
-           std::to_string(v % 40) + "', '" + (v % 4 == 0 ? "es" : "en") + "', " + std::to_string(1 + v % 5) + ");";
-  exec(conn, sql);
-  exec(conn,
-       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(puzzles - 1) +
-           ") INSERT INTO puzzles SELECT 1000 + i, 1 + i / 88, 1 + i % 88, "
-           "CASE WHEN i % 9 = 0 THEN NULL ELSE 'Puzzle ' || i END, 300.0 + i % 600, 1 + (i * 7 + 1 + i / 88) % 5 "
-           "FROM n; COMMIT;");
 }
 
 void fill_dorv(sqlite3* conn, int puzzles) {
@@ -141,22 +124,19 @@ std::string catalog_path(const std::string& dir, const std::string& app) {
 }
 
 void use_library(const std::string& dir, const std::string& app) {
+  for (const char* name : env::kVariables) ::unsetenv(name);
   ::setenv("QZ_APP", app.c_str(), 1);
   if (app == "dorv") ::setenv("QZ_APP_VARIANT", "mirl", 1);
-  else ::unsetenv("QZ_APP_VARIANT");
   ::setenv("QZ_LIB", dir.c_str(), 1);
   const std::string home = dir + "/home";
   ::setenv("QZ_HOME", home.c_str(), 1);
-  for (const char* name : {"QZ_STATE", "QZ_CATALOG", "QZ_LOCALE", "ANDROID_ROOT", "QZ_APP_VERSION",
-                           "QZ_REVIEW_THRESHOLD", "QZ_STORE"})
-    ::unsetenv(name);
 }
 
 void make_library(const std::string& dir, const LibraryShape& shape) {
   fs::remove_all(dir);
   fs::create_directories(dir + "/home");
   sqlite3* catalog = create(catalog_path(dir, shape.app), schema(shape.app, "catalog"));
-  shape.app == "quib" ? fill_quib(catalog, shape.puzzles) : fill_dorv(catalog, shape.puzzles);
+  shape.app == "quib" ? exec(catalog, quib_catalog_sql(shape.puzzles)) : fill_dorv(catalog, shape.puzzles);
   sqlite3_close(catalog);
   sqlite3_close(create(dir + "/db-" + tag(shape.app) + "-details.sqlite", schema(shape.app, "details")));
   write_floor(dir, shape.app);

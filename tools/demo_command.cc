@@ -23,6 +23,7 @@
 #include "demo_host.h"
 #include "demo_out.h"
 #include "demo_road.h"
+#include "qz/env.h"
 
 namespace qz::tools {
 namespace {
@@ -52,14 +53,12 @@ bool use_colour() {
          std::string(term) != "dumb";
 }
 
-// The environment a host sets before its first call; anything that would
-// point the core elsewhere is cleared.
+// The environment a host sets before its first call; every other variable
+// the core reads is cleared, so that nothing points the core elsewhere.
 void set_environment(const Road& road, const fs::path& lib) {
-  for (const char* name : {"QZ_STATE", "QZ_CATALOG", "QZ_STORE", "QZ_REVIEW_THRESHOLD", "ANDROID_ROOT"})
-    unsetenv(name);
+  for (const char* name : env::kVariables) unsetenv(name);
   setenv("QZ_APP", road.app.c_str(), 1);
   if (!road.edition.empty()) setenv("QZ_APP_VARIANT", road.edition.c_str(), 1);
-  else unsetenv("QZ_APP_VARIANT");
   setenv("QZ_LOCALE", road.locale.c_str(), 1);
   setenv("QZ_LIB", lib.c_str(), 1);
   setenv("QZ_HOME", (lib / road.home).c_str(), 1);

@@ -14,35 +14,21 @@
 
 #include "atrium/detail.h"
 #include "atrium/lists.h"
+#include "atrium/tab_lists.h"
 #include "qz/app_profile.h"
 #include "qz/db_sql_catalog.h"
 #include "qz/db_sql_states.h"
 #include "qz/error.h"
 
 namespace qz::atrium {
-namespace {
-
-PuzzleList group(db::Rows rows) {
-  PuzzleList list;
-  while (std::optional<db::Row> row = rows.next()) {
-    Value& key = (*row)[0];
-    int64_t id = (*row)[1].as_int();
-    if (list.empty() || !(list.back().key == key)) list.push_back({std::move(key), {}});
-    list.back().ids.push_back(id);
-  }
-  return list;
-}
-
-}  // namespace
-
 PuzzleList fetch_puzzles(const Model& m, int64_t tab) {
   if (!detail::is_quib() && !detail::is_dorv()) throw Error(ErrorCode::kBadState, "invalid app: " + detail::profile().app_code.value_or(""));
   std::string name = tab_to_string(tab);
   if (name == "puzzles") {
     const list_index::WhichList which = detail::puzzles_list(m);
-    return group(db::steps(*m.db_sql.db, list_index::whole_list_sql(which.query), {which.argument}));
+    return detail::group_rows(db::steps(*m.db_sql.db, list_index::whole_list_sql(which.query), {which.argument}));
   }
-  if (name == "more") return group(db_sql::puzzle_states_more_puzzles(m.db_sql));
+  if (name == "more") return detail::group_rows(db_sql::puzzle_states_more_puzzles(m.db_sql));
   return {};
 }
 

@@ -4,6 +4,8 @@
 // (the handle made by db.new) as `db*`; the db-sql ones take the query-layer
 // handle. Puzzle records cross as plain records.
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "host/binder.h"
@@ -13,50 +15,59 @@
 namespace qz::host {
 namespace {
 
+using protocol::shape::Field;
 using protocol::shape::kOptional;
 using protocol::shape::Shape;
 
-// The puzzle records' fields, from the catalog and details; the six
-// progress fields follow (kProgress), the defaults when there is none.
-constexpr Shape<17> kDorvPuzzle{
-    "dorv-puzzle", "a grid deduction puzzle for the engine",
-    {{{"id", "integer", "the puzzle"},
-      {"title", "text", "its title"},
-      {"artwork", "text", "artwork name: the platform's (scaffold-dorv.puzzle) or the catalog's (db-sql)"},
-      {"story", "text", "its story"},
-      {"difficulty", "text", "its size: categories, then items per category (\"34\": three of four)"},
-      {"expert-time", "real", "the expert time in seconds", kOptional},
-      {"labels", "list<puzzle-label>", "the categories in order: A, B, C, D"},
-      {"clues", "list<any>", "the clues, each as stored: a text, a number, or an object's JSON text"},
-      {"solution", "list<integer>", "the TRUE cells, 0-based"},
-      {"solution-coordinates", "list<text>", "the same cells as A1B3 (scaffold-dorv.puzzle only)", kOptional},
-      {"answer", "text", "the worked answer"},
+// A puzzle record's fields: its own, from the catalog and details, then
+// the six progress fields (the defaults when there is none).
+template <size_t N>
+constexpr std::array<Field, N + 6> with_progress(const std::array<Field, N>& own) {
+  constexpr std::array<Field, 6> kProgress{{
       {"last-modified-at", "number", "seconds since the epoch; now without progress"},
       {"time-taken", "real", "seconds played"},
       {"hints-taken", "integer", "hints taken"},
       {"details", "text", "the engine's saved progress; absent once solved", kOptional},
       {"award", "integer", "0 solved, 1 no hints, 2 expert; absent until solved", kOptional},
-      {"hidden", "boolean", "hidden from the library"}}}};
+      {"hidden", "boolean", "hidden from the library"},
+  }};
+  std::array<Field, N + 6> fields{};
+  for (size_t i = 0; i < N; ++i) fields[i] = own[i];
+  for (size_t i = 0; i < 6; ++i) fields[N + i] = kProgress[i];
+  return fields;
+}
+
+constexpr Shape<17> kDorvPuzzle{
+    "dorv-puzzle", "a grid deduction puzzle for the engine",
+    with_progress(std::array<Field, 11>{{
+        {"id", "integer", "the puzzle"},
+        {"title", "text", "its title"},
+        {"artwork", "text", "artwork name: the platform's (scaffold-dorv.puzzle) or the catalog's (db-sql)"},
+        {"story", "text", "its story"},
+        {"difficulty", "text", "its size: categories, then items per category (\"34\": three of four)"},
+        {"expert-time", "real", "the expert time in seconds", kOptional},
+        {"labels", "list<puzzle-label>", "the categories in order: A, B, C, D"},
+        {"clues", "list<any>", "the clues, each as stored: a text, a number, or an object's JSON text"},
+        {"solution", "list<integer>", "the TRUE cells, 0-based"},
+        {"solution-coordinates", "list<text>", "the same cells as A1B3 (scaffold-dorv.puzzle only)", kOptional},
+        {"answer", "text", "the worked answer"},
+    }})};
 constexpr Shape<2> kPuzzleLabel{"puzzle-label", "a category of a grid deduction puzzle",
                                 {{{"title", "text", "its title"}, {"subtitles", "list<text>", "its items in order"}}}};
 constexpr Shape<16> kQuibPuzzle{
     "quib-puzzle", "a quotation puzzle for the engine",
-    {{{"id", "integer", "the puzzle"},
-      {"difficulty", "integer", "1 to 5"},
-      {"expert-time", "real", "the expert time in seconds", kOptional},
-      {"ignore-numbers-in-quote", "boolean", "digits in the quote are not entered"},
-      {"clues", "list<any>", "the clues, each as stored: a text, a number, or an object's JSON text"},
-      {"key-type", "any", "the engine's key type, as stored", kOptional},
-      {"pretty-quote", "text", "the quotation"},
-      {"pretty-source", "text", "its source"},
-      {"solution", "map<list<any>>", "by answer number, the positions of its letters in the quote"},
-      {"uses-text-in-round-brackets", "boolean", "bracketed text is part of the grid"},
-      {"last-modified-at", "number", "seconds since the epoch; now without progress"},
-      {"time-taken", "real", "seconds played"},
-      {"hints-taken", "integer", "hints taken"},
-      {"details", "text", "the engine's saved progress; absent once solved", kOptional},
-      {"award", "integer", "0 solved, 1 no hints, 2 expert; absent until solved", kOptional},
-      {"hidden", "boolean", "hidden from the library"}}}};
+    with_progress(std::array<Field, 10>{{
+        {"id", "integer", "the puzzle"},
+        {"difficulty", "integer", "1 to 5"},
+        {"expert-time", "real", "the expert time in seconds", kOptional},
+        {"ignore-numbers-in-quote", "boolean", "digits in the quote are not entered"},
+        {"clues", "list<any>", "the clues, each as stored: a text, a number, or an object's JSON text"},
+        {"key-type", "any", "the engine's key type, as stored", kOptional},
+        {"pretty-quote", "text", "the quotation"},
+        {"pretty-source", "text", "its source"},
+        {"solution", "map<list<any>>", "by answer number, the positions of its letters in the quote"},
+        {"uses-text-in-round-brackets", "boolean", "bracketed text is part of the grid"},
+    }})};
 
 // The progress operations, each over (db*, puzzle id) unless noted.
 void register_progress_ops(Registry& r, const std::string& module) {

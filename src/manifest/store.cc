@@ -34,6 +34,7 @@
 #include <set>
 #include <string>
 
+#include "common/sync_directory.h"
 #include "qz/app_profile.h"
 #include "qz/env.h"
 #include "qz/error.h"
@@ -177,17 +178,6 @@ void write_all(int fd, std::string_view data, const std::string& path) {
   }
 }
 
-// Makes the rename itself durable; a file system that cannot sync a
-// directory has already made it as durable as it can.
-void sync_directory_of(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 std::string file_name() {
@@ -214,7 +204,7 @@ void replace(const Manifest& manifest) {
   if (int error = temp.close()) fail("write", path, error);
   if (::rename(temp.path().c_str(), path.c_str()) != 0) fail("write", path, errno);
   temp.release();
-  sync_directory_of(path);
+  qz::detail::sync_directory_of(path);
 }
 
 }  // namespace qz::manifest

@@ -54,6 +54,18 @@ std::optional<int> sqlite_code(const Error& e) {
   return static_cast<int>(code->as_int());
 }
 
+Value column_value(sqlite3_stmt* stmt, int i) {
+  switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER: return Value(static_cast<int64_t>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, i));
+    case SQLITE_NULL: return Value();
+    default: {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+      return Value(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, i))));
+    }
+  }
+}
+
 }  // namespace detail
 
 namespace {
@@ -111,23 +123,11 @@ void bind_named(const Database& db, sqlite3_stmt* stmt, const Record& named) {
   }
 }
 
-Value column_value(sqlite3_stmt* stmt, int i) {
-  switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER: return Value(static_cast<int64_t>(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, i));
-    case SQLITE_NULL: return Value();
-    default: {
-      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-      return Value(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, i))));
-    }
-  }
-}
-
 Row read_row(sqlite3_stmt* stmt) {
   int n = sqlite3_column_count(stmt);
   Row row;
   row.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) row.push_back(column_value(stmt, i));
+  for (int i = 0; i < n; ++i) row.push_back(detail::column_value(stmt, i));
   return row;
 }
 

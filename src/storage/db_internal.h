@@ -204,6 +204,10 @@ Error sqlite_error(const std::string& message, int code, std::string_view path);
 // The SQLite result code an error carries, or nullopt for an error of another kind.
 std::optional<int> sqlite_code(const Error& e);
 
+// The value in column `i` of the row `stmt` stands on: an integer, a real,
+// NULL, or text (a blob is read as its bytes).
+Value column_value(sqlite3_stmt* stmt, int i);
+
 // Whether a database object of this process has the file with this id open.
 bool is_file_open(const FileId& id);
 // The id of the file at `path`, or nullopt when there is none.

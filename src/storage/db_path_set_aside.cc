@@ -8,7 +8,6 @@
 // played into the new state file. Nothing is overwritten: a name already
 // taken gets a counter. Any failure moves back what had moved.
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/sync_directory.h"
 #include "qz/clock.h"
 #include "qz/db_path.h"
 #include "qz/error.h"
@@ -47,15 +47,6 @@ std::string free_name(const std::string& path) {
     for (const char* suffix : kCompanions) taken = taken || exists(name + suffix);
     if (!taken) return name;
   }
-}
-
-void sync_directory_of(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
@@ -92,7 +83,7 @@ std::optional<std::string> set_aside_state(const Locations& l) {
     move_back();
     fail(path, error);
   }
-  sync_directory_of(path);
+  qz::detail::sync_directory_of(path);
   return aside;
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "qz/error.h"
+#include "storage/db_internal.h"
 #include "storage/list_image.h"
 #include "storage/list_sql.h"
 
@@ -82,18 +83,6 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-Value column_value(sqlite3_stmt* stmt, int i) {
-  switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER: return Value(static_cast<int64_t>(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, i));
-    case SQLITE_NULL: return Value();
-    default: {
-      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-      return Value(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, i))));
-    }
-  }
-}
-
 // A leading ORDER BY term; false when it is neither a number nor NULL.
 bool read_term(sqlite3_stmt* stmt, int i, SqlNumber& out) {
   switch (sqlite3_column_type(stmt, i)) {
@@ -137,7 +126,7 @@ Built read_order(db::Database& db, const WhichList& which) {
       b.indexable = false;
       break;
     }
-    Value key = column_value(stmt, 0);
+    Value key = db::detail::column_value(stmt, 0);
     if (!same_group) b.groups.push_back({std::move(key), static_cast<uint32_t>(b.ids.size()), 0});
     else if (key != b.groups.back().key) b.indexable = false;
     ++b.groups.back().total;

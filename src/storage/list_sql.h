@@ -125,14 +125,18 @@ inline constexpr const char* kDorvUnlimitedOrder =
 // more-tab key or NULL, the number of rows the more tab's joins give it (0
 // when it is not on the more tab), and the award code the award counts see
 // (award = 0, 1 or 2 as SQLite compares it; NULL for none); by puzzle id.
-inline constexpr const char* kStateRows =
-    "SELECT s.puzzle_id, s.last_modified_at, s.award IS NULL AND s.is_hidden = 0, "
-    "CASE WHEN s.award IS NOT NULL OR s.is_hidden = 1 THEN "
-    "CASE WHEN s.is_hidden = 1 THEN 'hidden' ELSE 'solved' END END, "
-    "CASE WHEN s.award IS NOT NULL OR s.is_hidden = 1 THEN "
-    "(SELECT count(*) FROM catalog.puzzles AS p JOIN catalog.volumes AS v ON v.volume_id = p.volume_id "
-    "WHERE p.puzzle_id = s.puzzle_id) ELSE 0 END, "
+// The columns are written once, for kStateRowsOf too.
+#define QZ_LIST_SQL_STATE_ROW_COLUMNS \
+    "SELECT s.puzzle_id, s.last_modified_at, s.award IS NULL AND s.is_hidden = 0, " \
+    "CASE WHEN s.award IS NOT NULL OR s.is_hidden = 1 THEN " \
+    "CASE WHEN s.is_hidden = 1 THEN 'hidden' ELSE 'solved' END END, " \
+    "CASE WHEN s.award IS NOT NULL OR s.is_hidden = 1 THEN " \
+    "(SELECT count(*) FROM catalog.puzzles AS p JOIN catalog.volumes AS v ON v.volume_id = p.volume_id " \
+    "WHERE p.puzzle_id = s.puzzle_id) ELSE 0 END, " \
     "CASE s.award WHEN 0 THEN 0 WHEN 1 THEN 1 WHEN 2 THEN 2 END "
+
+inline constexpr const char* kStateRows =
+    QZ_LIST_SQL_STATE_ROW_COLUMNS
     "FROM main.puzzle_states AS s ORDER BY s.puzzle_id";
 
 // One puzzle's row (?1 its id) as kStateRow's columns are made of it, and
@@ -145,14 +149,10 @@ inline constexpr const char* kMoreRowsOf =
 
 // The same for the puzzles of ?1, a JSON array of ids, that have progress.
 inline constexpr const char* kStateRowsOf =
-    "SELECT s.puzzle_id, s.last_modified_at, s.award IS NULL AND s.is_hidden = 0, "
-    "CASE WHEN s.award IS NOT NULL OR s.is_hidden = 1 THEN "
-    "CASE WHEN s.is_hidden = 1 THEN 'hidden' ELSE 'solved' END END, "
-    "CASE WHEN s.award IS NOT NULL OR s.is_hidden = 1 THEN "
-    "(SELECT count(*) FROM catalog.puzzles AS p JOIN catalog.volumes AS v ON v.volume_id = p.volume_id "
-    "WHERE p.puzzle_id = s.puzzle_id) ELSE 0 END, "
-    "CASE s.award WHEN 0 THEN 0 WHEN 1 THEN 1 WHEN 2 THEN 2 END "
+    QZ_LIST_SQL_STATE_ROW_COLUMNS
     "FROM main.puzzle_states AS s WHERE s.puzzle_id IN (SELECT value FROM json_each(?1)) ORDER BY s.puzzle_id";
+
+#undef QZ_LIST_SQL_STATE_ROW_COLUMNS
 
 }  // namespace qz::list_sql
 
