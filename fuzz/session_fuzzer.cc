@@ -37,6 +37,7 @@
 #include "host/registry.h"
 #include "host/session.h"
 #include "qz/db.h"
+#include "qz/env.h"
 #include "qz/error.h"
 
 namespace {
@@ -65,7 +66,8 @@ void build_database(const fs::path& path, const std::string& schema, const std::
 }
 
 // The sample library of both apps in a fresh directory, which becomes
-// QZ_LIB and QZ_HOME.
+// QZ_LIB and QZ_HOME; nothing else of the caller's environment reaches the
+// core.
 void make_library() {
   fs::path dir = fs::temp_directory_path() / ("qz-session-fuzzer-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -78,12 +80,11 @@ void make_library() {
                      data + "/schema/" + kind + "-" + part + ".sql", data + "/sample/" + kind + "-" + part + ".sql");
     }
   }
+  for (const char* name : qz::env::kVariables) unsetenv(name);
   setenv("QZ_LIB", dir.c_str(), 1);
   setenv("QZ_HOME", dir.c_str(), 1);
   setenv("QZ_LOCALE", "en", 1);
   setenv("QZ_APP_VERSION", "1.0", 1);
-  unsetenv("QZ_STATE");
-  unsetenv("QZ_CATALOG");
 }
 
 void write_dictionary(const char* path) {
