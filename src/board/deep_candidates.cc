@@ -25,6 +25,18 @@ constexpr int64_t kEachBudget = 1;
 // Swaps tried from each solution found, per item of A and category.
 constexpr int kWander = 16;
 
+// Runs `search` with an allowance of at most `limit` steps out of `budget`,
+// which it counts down as it goes, and takes the steps it used from
+// `budget`: the search's own result.
+template <typename Search>
+auto spend(int64_t& budget, int64_t limit, Search&& search) {
+  int64_t allowed = std::min(limit, budget);
+  const int64_t before = allowed;
+  auto result = search(allowed);
+  budget -= before - allowed;
+  return result;
+}
+
 }  // namespace
 
 Candidates::Candidates(const Layout& layout, const Propagation& p) : layout_(layout), p_(p), groups_(layout, p) {
@@ -70,14 +82,13 @@ std::vector<Candidate> Candidates::open_by_groups() {
       Candidate k{c, mark, order++, all};
       if (is_safe(k)) continue;
       if (!all && budget > 0) {
-        int64_t allowed = std::min(each, budget);
-        const int64_t before = allowed;
         bool found = false;
-        const Groups::End end = groups_.search(c, mark, allowed, [&](std::span<const int> cells) {
-          found = cover(cells);
-          return false;
+        const Groups::End end = spend(budget, each, [&](int64_t& allowed) {
+          return groups_.search(c, mark, allowed, [&](std::span<const int> cells) {
+            found = cover(cells);
+            return false;
+          });
         });
-        budget -= before - allowed;
         if (found) continue;
         k.forced = end == Groups::End::done;
       }
@@ -95,15 +106,15 @@ std::vector<Candidate> Candidates::open_by_search() {
   Solutions& search = search_.emplace(layout_, p_);
   int64_t budget = kBudget;
   int found = 0;
-  auto some = [&](int64_t allowed) {
+  auto some = [&](int64_t limit) {
     found = 0;
-    const int64_t before = allowed;
-    const bool ended = search.search(0, false, allowed, [&](std::span<const int> cells) {
-      cover(cells);
-      return ++found < kFirstSolutions;
-    }) == Solutions::End::done;
-    budget -= before - allowed;
-    return ended && found < kFirstSolutions;
+    const Solutions::End end = spend(budget, limit, [&](int64_t& allowed) {
+      return search.search(0, false, allowed, [&](std::span<const int> cells) {
+        cover(cells);
+        return ++found < kFirstSolutions;
+      });
+    });
+    return end == Solutions::End::done && found < kFirstSolutions;
   };
   bool all = some(kSoonBudget);
   if (!all && found > 0) all = some(kFirstBudget);
@@ -118,10 +129,9 @@ std::vector<Candidate> Candidates::open_by_search() {
       if (is_safe(k)) continue;
       if (!all && search.reach(c, mark, safe_)) continue;
       if (!all && budget > 0) {
-        int64_t allowed = std::min(each, budget);
-        const int64_t before = allowed;
-        const auto found_one = search.find(c, mark, allowed, [&](std::span<const int> cells) { cover(cells); });
-        budget -= before - allowed;
+        const auto found_one = spend(budget, each, [&](int64_t& allowed) {
+          return search.find(c, mark, allowed, [&](std::span<const int> cells) { cover(cells); });
+        });
         if (found_one == Solutions::Find::found) {
           search.wander(wander, safe_);
           continue;

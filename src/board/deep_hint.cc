@@ -151,7 +151,7 @@ class Contradiction {
 
   // Runs in turn, back to the Propagation's own when done.
   struct Using {
-    explicit Using(Propagation& p) : p(p) {}
+    explicit Using(Propagation& propagation) : p(propagation) {}
     ~Using() { p.use(nullptr); }
     Propagation& p;
   };

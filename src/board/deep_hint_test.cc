@@ -15,6 +15,7 @@
 
 #include "board/deep_layout.h"
 #include "board/propagation.h"
+#include "board/testing/entry_errors.h"
 #include "qz/dorv_board_hints.h"
 #include "qz/error.h"
 
@@ -103,16 +104,7 @@ TEST(DeepHint, NothingFound) {
 }
 
 TEST(DeepHint, ErrorsAsSuggestMove) {
-  struct Case {
-    int64_t titles, n;
-    const char* message;
-  } cases[] = {
-      {1, 4, "invalid title count: 1"},
-      {2, 4, "unsupported groups-per-side: 1"},
-      {5, 4, "unsupported groups-per-side: 4"},
-      {3, 65, "unsupported subtitle count: 65"},
-  };
-  for (const Case& c : cases) {
+  for (const testing::EntryError& c : testing::kEntryErrors) {
     SCOPED_TRACE(c.message);
     for (auto entry : {deep_hint, suggest_move}) {
       try {

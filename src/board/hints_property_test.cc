@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board/testing/boards.h"
 #include "qz/dorv_board.h"
 #include "qz/dorv_board_hints.h"
 
@@ -24,16 +25,8 @@ namespace board = qz::dorv_board;
 class Solution {
  public:
   Solution(int titles, int n, std::mt19937& rng) {
-    // group[c][k]: the solution's pairing group of item k + 1 of category
-    // c; two items belong together exactly when their groups are equal.
-    std::array<std::vector<int>, 4> group;
-    for (int c = 0; c < titles; ++c) {
-      for (int k = 0; k < n; ++k) group[static_cast<size_t>(c)].push_back(k);
-      // A plain Fisher-Yates on raw draws, the same on every library.
-      for (int k = n - 1; c > 0 && k > 0; --k)
-        std::swap(group[static_cast<size_t>(c)][static_cast<size_t>(k)],
-                  group[static_cast<size_t>(c)][rng() % static_cast<unsigned>(k + 1)]);
-    }
+    // group[c][k]: the solution's pairing group of item k + 1 of category c.
+    const std::array<std::vector<int>, 4> group = testing::random_groups(titles, n, rng);
     int gps = titles - 1;
     board::RowTable rows = board::cell_indices_for_rows(gps, n);
     int cells = rows.back().first + rows.back().count - 1;

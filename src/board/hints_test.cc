@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "board/testing/entry_errors.h"
 #include "qz/dorv_board_hints.h"
 #include "qz/error.h"
 
@@ -177,16 +178,7 @@ TEST(Hints, LockedSetFinders) {
 }
 
 TEST(Hints, Errors) {
-  struct Case {
-    int64_t titles, n;
-    const char* message;
-  } cases[] = {
-      {1, 4, "invalid title count: 1"},
-      {2, 4, "unsupported groups-per-side: 1"},
-      {5, 4, "unsupported groups-per-side: 4"},
-      {3, 65, "unsupported subtitle count: 65"},
-  };
-  for (const Case& c : cases) {
+  for (const testing::EntryError& c : testing::kEntryErrors) {
     SCOPED_TRACE(c.message);
     try {
       suggest_move(c.titles, c.n, "___");

@@ -270,28 +270,29 @@ void Propagation::look_at(int line, uint64_t ny, uint64_t nf) {
     // line's item and the cell's other item, toward each other category.
     if (P < Q)
       each_bit(ny, [&](int q) {
-        for (int o = 0; o < L.others; ++o) share(L.sibling[o], L.beyond[o] + q, L.first + q * L.step);
+        for (size_t o = 0; o < static_cast<size_t>(L.others); ++o)
+          share(L.sibling[o], L.beyond[o] + q, L.first + q * L.step);
       });
   }
   // The new marks against the TRUE partners of the line's item.
   if ((ny | nf) != 0)
-    for (int o = 0; o < L.others; ++o) {
+    for (size_t o = 0; o < static_cast<size_t>(L.others); ++o) {
       const int toward_y = L.sibling[o];
       if (yes_[toward_y] == 0) continue;
-      const int partners = layout_.side(L.other[static_cast<size_t>(o)], Q);  // Y's items toward Q
+      const int partners = layout_.side(L.other[o], Q);  // Y's items toward Q
       each_bit(yes_[toward_y],
                [&](int partner) { share(line, partners + partner, layout_.cell_of(toward_y, partner)); });
     }
   if (nf == 0) return;
   // Elimination with the line's item as a: its options shrank.
   if (y == 0 && open != 0) {
-    for (int o = 0; o < L.others; ++o) {
+    for (size_t o = 0; o < static_cast<size_t>(L.others); ++o) {
       const int toward_y = L.sibling[o];
       const uint64_t* no_toward_y = no_ + L.beyond[o];  // Q's items toward Y
       uint64_t targets = all & ~no_[toward_y];
       for (uint64_t k = open; k != 0 && targets != 0; k &= k - 1) targets &= no_toward_y[std::countr_zero(k)];
       if (targets == 0) continue;
-      const Source s = make(Rule::elim, P, Q, L.other[static_cast<size_t>(o)], p, 0, f, open);
+      const Source s = make(Rule::elim, P, Q, L.other[o], p, 0, f, open);
       each_bit(targets, [&](int b) {
         Source with_b = s;
         with_b.b = static_cast<uint16_t>(b);
@@ -304,7 +305,7 @@ void Propagation::look_at(int line, uint64_t ny, uint64_t nf) {
   // not paired with it. Read down the lines of Q's items toward A: a is not
   // FALSE with one of the new ones, and is FALSE with every item that b is
   // not FALSE with; and a's own line toward Q holds no TRUE and an option.
-  for (int o = 0; o < L.others; ++o) {
+  for (size_t o = 0; o < static_cast<size_t>(L.others); ++o) {
     const int toward_a = L.sibling[o];
     const uint64_t* no_toward_a = no_ + L.beyond[o];
     uint64_t new_open = 0;
@@ -312,7 +313,7 @@ void Propagation::look_at(int line, uint64_t ny, uint64_t nf) {
     uint64_t targets = all & ~no_[toward_a] & new_open;
     for (uint64_t k = open; k != 0 && targets != 0; k &= k - 1) targets &= no_toward_a[std::countr_zero(k)];
     if (targets == 0) continue;
-    const int A = L.other[static_cast<size_t>(o)];
+    const int A = L.other[o];
     const int a_side = layout_.side(A, Q);
     each_bit(targets, [&](int a) {
       const uint64_t a_false = no_[a_side + a];

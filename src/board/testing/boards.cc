@@ -94,8 +94,7 @@ class Counter {
 
 }  // namespace
 
-Solution::Solution(int titles, int n, std::mt19937& rng) : titles_(titles), n_(n) {
-  // group[c][k]: the item of A paired with item k of category c.
+std::array<std::vector<int>, 4> random_groups(int titles, int n, std::mt19937& rng) {
   std::array<std::vector<int>, 4> group;
   for (int c = 0; c < titles; ++c) {
     for (int k = 0; k < n; ++k) group[static_cast<size_t>(c)].push_back(k);
@@ -103,6 +102,11 @@ Solution::Solution(int titles, int n, std::mt19937& rng) : titles_(titles), n_(n
       std::swap(group[static_cast<size_t>(c)][static_cast<size_t>(k)],
                 group[static_cast<size_t>(c)][rng() % static_cast<unsigned>(k + 1)]);
   }
+  return group;
+}
+
+Solution::Solution(int titles, int n, std::mt19937& rng) : titles_(titles), n_(n) {
+  const std::array<std::vector<int>, 4> group = random_groups(titles, n, rng);
   const Layout layout(titles - 1, n);
   for (int cell = 1; cell <= layout.cells(); ++cell) {
     const detail::CellItems& i = layout.items(cell);

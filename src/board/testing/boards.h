@@ -23,6 +23,12 @@
 
 namespace qz::dorv_board_hints::testing {
 
+// A random pairing: entry [c][k] is the item of A (0-based) that item k of
+// category c goes with, so two items belong together exactly when their
+// entries are equal; category A is paired with itself. A plain
+// Fisher-Yates on raw draws, the same on every standard library.
+std::array<std::vector<int>, 4> random_groups(int titles, int n, std::mt19937& rng);
+
 class Solution {
  public:
   // A random solution; the draws are plain raw draws, the same on every
