@@ -61,8 +61,9 @@ Propagation::Propagation(const Layout& layout) : layout_(layout), lines_(layout.
 
 void Propagation::use(Run* run) {
   run_ = run != nullptr ? run : &own_;
-  yes_ = run_->state.data();
-  no_ = yes_ + lines_;
+  // A run that has not started has no state yet; start() points at it.
+  yes_ = run_->state.empty() ? nullptr : run_->state.data();
+  no_ = yes_ == nullptr ? nullptr : yes_ + lines_;
 }
 
 int Propagation::line_of_cell(int cell) const { return layout_.row_line(cell); }
