@@ -60,7 +60,7 @@
 //
 // `qz schema` (host/schema.h) describes every operation from its
 // registration. A bound operation's arguments and result come from its
-// signature: each reader says its argument's type (ArgSpec, below), each
+// signature: each reader says its argument's type (ArgType, below), each
 // result type its own (result_type in bind_detail). The line goes on with
 // what the signature cannot say:
 //
@@ -136,7 +136,7 @@
 // while its handle is open and while anything else holds it.
 //
 // Other argument types and forms are taught to the binder by specialising
-// ArgReader<T> (see the primary template below for its members, spec() for
+// ArgReader<T> (see the primary template below for its members, arg_type() for
 // the schema among them), other result types by specialising
 // ResultWriter<T> with `static Value write(const T&)` (and
 // `static Type type()`), or RecordName<T> for a type with to_record(), in
@@ -201,9 +201,9 @@ concept HandleType = requires { HandleKind<T>::name; };
 // What the schema says of the argument a reader reads: its type, and
 // whether it may be left out or stands for every argument from its place
 // on.
-struct ArgSpec {
-  ArgSpec(std::string_view notation, ArgFlag f = ArgFlag::required) : type(parse_type(notation)), flag(f) {}
-  ArgSpec(Type t, ArgFlag f = ArgFlag::required) : type(std::move(t)), flag(f) {}
+struct ArgType {
+  ArgType(std::string_view notation, ArgFlag f = ArgFlag::required) : type(parse_type(notation)), flag(f) {}
+  ArgType(Type t, ArgFlag f = ArgFlag::required) : type(std::move(t)), flag(f) {}
   Type type;
   ArgFlag flag;
 };
@@ -219,17 +219,17 @@ struct ArgSpec {
 //   static auto parts(const Stored&);    // read_as: the std::tuple of the
 //                                        // function's parameters that the form
 //                                        // gives (default: pass() alone)
-//   static ArgSpec spec();               // the schema's type of the argument
+//   static ArgType arg_type();           // the schema's type of the argument
 //                                        // (default: any); a reader of N
 //                                        // arguments has
-//                                        // static std::array<ArgSpec, N> specs()
+//                                        // static std::array<ArgType, N> arg_types()
 template <typename T>
 struct ArgReader {
   static_assert(HandleType<T>, "the binder cannot read this parameter type; write an adapter");
   using Stored = std::shared_ptr<T>;
   static Stored read(Args& a, size_t i, std::string_view name) { return a.handle<T>(i, name); }
   static T& pass(const Stored& s) { return *s; }
-  static ArgSpec spec() { return Type::handle(std::string(HandleKind<T>::name)); }
+  static ArgType arg_type() { return Type::handle(std::string(HandleKind<T>::name)); }
 };
 
 template <typename T>
@@ -238,7 +238,7 @@ struct ArgReader<std::shared_ptr<T>> {
   using Stored = std::shared_ptr<T>;
   static Stored read(Args& a, size_t i, std::string_view name) { return a.handle<T>(i, name); }
   static const Stored& pass(const Stored& s) { return s; }
-  static ArgSpec spec() { return Type::handle(std::string(HandleKind<T>::name)); }
+  static ArgType arg_type() { return Type::handle(std::string(HandleKind<T>::name)); }
 };
 
 namespace bind_detail {
@@ -263,36 +263,36 @@ struct Ref {
 
 template <>
 struct ArgReader<int64_t> : bind_detail::Plain<int64_t, &Args::integer> {
-  static ArgSpec spec() { return {"integer"}; }
+  static ArgType arg_type() { return {"integer"}; }
 };
 template <>
 struct ArgReader<double> : bind_detail::Plain<double, &Args::number> {
-  static ArgSpec spec() { return {"real"}; }
+  static ArgType arg_type() { return {"real"}; }
 };
 template <>
 struct ArgReader<bool> : bind_detail::Plain<bool, &Args::boolean> {
-  static ArgSpec spec() { return {"boolean"}; }
+  static ArgType arg_type() { return {"boolean"}; }
 };
 template <>
 struct ArgReader<std::optional<int64_t>> : bind_detail::Plain<std::optional<int64_t>, &Args::optional_integer> {
-  static ArgSpec spec() { return {"integer", ArgFlag::optional}; }
+  static ArgType arg_type() { return {"integer", ArgFlag::optional}; }
 };
 template <>
 struct ArgReader<std::optional<std::string>>
     : bind_detail::Plain<std::optional<std::string>, &Args::optional_text> {
-  static ArgSpec spec() { return {"text", ArgFlag::optional}; }
+  static ArgType arg_type() { return {"text", ArgFlag::optional}; }
 };
 template <>
 struct ArgReader<std::string> : bind_detail::Ref<std::string, &Args::text> {
-  static ArgSpec spec() { return {"text"}; }
+  static ArgType arg_type() { return {"text"}; }
 };
 template <>
 struct ArgReader<List> : bind_detail::Ref<List, &Args::list> {
-  static ArgSpec spec() { return {"list<any>"}; }
+  static ArgType arg_type() { return {"list<any>"}; }
 };
 template <>
 struct ArgReader<Record> : bind_detail::Ref<Record, &Args::record> {
-  static ArgSpec spec() { return {"record"}; }
+  static ArgType arg_type() { return {"record"}; }
 };
 
 template <>
@@ -300,7 +300,7 @@ struct ArgReader<std::string_view> {
   using Stored = std::string_view;
   static Stored read(Args& a, size_t i, std::string_view name) { return a.text(i, name); }
   static Stored pass(Stored s) { return s; }
-  static ArgSpec spec() { return {"text"}; }
+  static ArgType arg_type() { return {"text"}; }
 };
 
 template <>
@@ -310,7 +310,7 @@ struct ArgReader<std::optional<std::string_view>> {
   static std::optional<std::string_view> pass(const Stored& s) {
     return s ? std::optional<std::string_view>(*s) : std::nullopt;
   }
-  static ArgSpec spec() { return {"text", ArgFlag::optional}; }
+  static ArgType arg_type() { return {"text", ArgFlag::optional}; }
 };
 
 template <>
@@ -319,12 +319,12 @@ struct ArgReader<Given> {
   static Stored read(Args& a, size_t i, std::string_view name) { return std::cref(a.required(i, name)); }
   static Given pass(const Stored& s) { return Given{s.get()}; }
   static std::tuple<const Value&> parts(const Stored& s) { return {s.get()}; }
-  static ArgSpec spec() { return {"any"}; }
+  static ArgType arg_type() { return {"any"}; }
 };
 
 namespace bind_detail {
 template <typename R>
-std::vector<ArgSpec> specs_of();
+std::vector<ArgType> arg_types_of();
 }  // namespace bind_detail
 
 template <typename T>
@@ -333,7 +333,7 @@ struct ArgReader<Ignored<T>> {
   static Stored read(Args& a, size_t i, std::string_view name) { return ArgReader<T>::read(a, i, name); }
   static Ignored<T> pass(const Stored&) { return {}; }
   static std::tuple<> parts(const Stored&) { return {}; }
-  static ArgSpec spec() { return bind_detail::specs_of<ArgReader<T>>().at(0); }
+  static ArgType arg_type() { return bind_detail::arg_types_of<ArgReader<T>>().at(0); }
 };
 
 template <>
@@ -341,7 +341,7 @@ struct ArgReader<Value> {
   using Stored = std::reference_wrapper<const Value>;
   static Stored read(Args& a, size_t i, std::string_view) { return std::cref(a.at(i)); }
   static const Value& pass(const Stored& s) { return s.get(); }
-  static ArgSpec spec() { return {"any", ArgFlag::optional}; }
+  static ArgType arg_type() { return {"any", ArgFlag::optional}; }
 };
 
 // A list argument viewed as a span, read as std::vector<T> is.
@@ -350,7 +350,7 @@ struct ArgReader<std::span<const T>> {
   using Stored = typename ArgReader<std::vector<T>>::Stored;
   static Stored read(Args& a, size_t i, std::string_view name) { return ArgReader<std::vector<T>>::read(a, i, name); }
   static std::span<const T> pass(const Stored& s) { return ArgReader<std::vector<T>>::pass(s); }
-  static ArgSpec spec() { return bind_detail::specs_of<ArgReader<std::vector<T>>>().at(0); }
+  static ArgType arg_type() { return bind_detail::arg_types_of<ArgReader<std::vector<T>>>().at(0); }
 };
 
 template <>
@@ -358,7 +358,7 @@ struct ArgReader<std::span<const Value>> {
   using Stored = std::span<const Value>;
   static Stored read(Args& a, size_t i, std::string_view) { return a.rest(i); }
   static Stored pass(Stored s) { return s; }
-  static ArgSpec spec() { return {"any", ArgFlag::rest}; }
+  static ArgType arg_type() { return {"any", ArgFlag::rest}; }
 };
 
 // How a result type is answered, for types the binder does not know;
@@ -521,16 +521,16 @@ constexpr std::array<size_t, sizeof...(Rs)> positions() {
   return at;
 }
 
-// The schema's specs of the arguments that reader R reads.
+// The schema's types of the arguments that reader R reads.
 template <typename R>
-std::vector<ArgSpec> specs_of() {
-  if constexpr (requires { R::specs(); }) {
-    auto specs = R::specs();
-    return std::vector<ArgSpec>(specs.begin(), specs.end());
-  } else if constexpr (requires { R::spec(); }) {
-    return {R::spec()};
+std::vector<ArgType> arg_types_of() {
+  if constexpr (requires { R::arg_types(); }) {
+    auto types = R::arg_types();
+    return std::vector<ArgType>(types.begin(), types.end());
+  } else if constexpr (requires { R::arg_type(); }) {
+    return {R::arg_type()};
   } else {
-    return std::vector<ArgSpec>(width<R>(), ArgSpec("any"));
+    return std::vector<ArgType>(width<R>(), ArgType("any"));
   }
 }
 
@@ -540,10 +540,10 @@ std::vector<ArgInfo> argument_infos(const std::array<std::string_view, N>& names
   std::vector<ArgInfo> out;
   (
       [&] {
-        for (ArgSpec& spec : specs_of<Rs>()) {
+        for (ArgType& arg : arg_types_of<Rs>()) {
           std::string name(out.size() < N ? names[out.size()] : std::string_view("?"));
-          out.push_back({std::move(name), std::move(spec.type), spec.flag == ArgFlag::optional,
-                         spec.flag == ArgFlag::rest});
+          out.push_back({std::move(name), std::move(arg.type), arg.flag == ArgFlag::optional,
+                         arg.flag == ArgFlag::rest});
         }
       }(),
       ...);

@@ -25,7 +25,7 @@ struct ArgReader<ValidTab> {
   static Stored read(Args& a, size_t i, std::string_view name) { return std::cref(a.required(i, name)); }
   static ValidTab pass(const Stored&) { return {}; }
   static std::tuple<int64_t> parts(const Stored& s) { return {atrium::assert_valid_tab(s.get())}; }
-  static ArgSpec spec() { return {"any"}; }
+  static ArgType arg_type() { return {"any"}; }
 };
 
 // A valid tab, or every tab when left out (nullopt).
@@ -40,7 +40,7 @@ struct ArgReader<OptionalTab> {
     if (s.get().is_absent()) return {std::nullopt};
     return {atrium::assert_valid_tab(s.get())};
   }
-  static ArgSpec spec() { return {"any", ArgFlag::optional}; }
+  static ArgType arg_type() { return {"any", ArgFlag::optional}; }
 };
 
 template <>

@@ -47,7 +47,7 @@ struct ArgReader<TitleCount> {
     return {v.as_int()};
   }
   static Stored pass(Stored s) { return s; }
-  static ArgSpec spec() { return {"integer"}; }
+  static ArgType arg_type() { return {"integer"}; }
 };
 
 // The schema's types of the board's values.
@@ -76,7 +76,7 @@ struct Parsed {
     }
   }
   static const Stored& pass(const Stored& s) { return s; }
-  static ArgSpec spec() { return {Notation}; }
+  static ArgType arg_type() { return {Notation}; }
 };
 
 
@@ -108,7 +108,7 @@ struct ArgReader<Letters> {
   }
   static Letters pass(const Stored& s) { return {s}; }
   static std::tuple<std::string_view> parts(const Stored& s) { return {s}; }
-  static ArgSpec spec() { return {"list<text>"}; }
+  static ArgType arg_type() { return {"list<text>"}; }
 };
 
 // A board's cells: a cell text or a list of "X", "O", "_".
@@ -120,7 +120,7 @@ struct ArgReader<hints::Cells> {
   }
   static hints::Cells pass(const Stored& s) { return hints::Cells(s); }
   // A cell text, or a list of "X", "O" and "_".
-  static ArgSpec spec() { return {"any"}; }
+  static ArgType arg_type() { return {"any"}; }
 };
 
 // The board's size for the building blocks, which take gps and n as plain
@@ -153,7 +153,7 @@ struct ArgReader<BoardSize> {
   }
   static const Stored& pass(const Stored& s) { return s; }
   static std::tuple<int, int> parts(const Stored& s) { return {s.gps, s.n}; }
-  static std::array<ArgSpec, 2> specs() { return {ArgSpec("integer"), ArgSpec("integer")}; }
+  static std::array<ArgType, 2> arg_types() { return {ArgType("integer"), ArgType("integer")}; }
 };
 
 // A cell index given as an integer, which must fit an int. Its range is
@@ -172,7 +172,7 @@ struct ArgReader<CellIndex> {
     return {a.integer(i, name), a.prefix(name), std::string(name)};
   }
   static CellIndex pass(const Stored&) { return {}; }
-  static ArgSpec spec() { return {"integer"}; }
+  static ArgType arg_type() { return {"integer"}; }
   static std::tuple<int> parts(const Stored& s) {
     if (s.index < std::numeric_limits<int>::min() || s.index > std::numeric_limits<int>::max()) {
       Error e(s.prefix + " out of range");
@@ -228,7 +228,7 @@ struct ArgReader<HostBoard> {
     return std::make_unique<const HostBoard>(size.gps, size.n);
   }
   static const HostBoard& pass(const Stored& s) { return *s; }
-  static std::array<ArgSpec, 3> specs() { return {ArgSpec("integer"), ArgSpec("integer"), ArgSpec(kRowTableType)}; }
+  static std::array<ArgType, 3> arg_types() { return {ArgType("integer"), ArgType("integer"), ArgType(kRowTableType)}; }
 };
 
 // Board results in their host form.

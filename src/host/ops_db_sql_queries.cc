@@ -23,7 +23,7 @@ struct ArgReader<OptionalTime> {
   }
   static OptionalTime pass(const Stored&) { return {}; }
   static std::tuple<const Value&> parts(const Stored& s) { return {s.get()}; }
-  static ArgSpec spec() { return {"real", ArgFlag::optional}; }
+  static ArgType arg_type() { return {"real", ArgFlag::optional}; }
 };
 
 namespace {

@@ -22,7 +22,7 @@ struct ArgReader<manifest::Manifest> {
     }
   }
   static const Stored& pass(const Stored& s) { return s; }
-  static ArgSpec spec() { return {"manifest"}; }
+  static ArgType arg_type() { return {"manifest"}; }
 };
 
 template <>

@@ -25,7 +25,7 @@ struct ArgReader<db_path::Locations> {
     }
   }
   static const Stored& pass(const Stored& s) { return s; }
-  static ArgSpec spec() { return {"locations"}; }
+  static ArgType arg_type() { return {"locations"}; }
 };
 
 template <>
