@@ -58,6 +58,7 @@ Propagation::Propagation(const Layout& layout) : layout_(layout), lines_(layout.
   derived_at_.assign(cells, 0);
   seen_.assign(cells, 0);
   shared_.assign(cells, 0);
+  shared_cells_.reserve(cells);  // at most every cell, once a round
 }
 
 void Propagation::use(Run* run) {
