@@ -57,6 +57,8 @@ Propagation::Propagation(const Layout& layout) : layout_(layout), lines_(layout.
   asks_.resize(cells);
   derived_at_.assign(cells, 0);
   seen_.assign(cells, 0);
+  shared_.assign(cells, 0);
+  shared_cells_.reserve(cells);  // at most every cell, once a round
 }
 
 void Propagation::use(Run* run) {
@@ -243,9 +245,17 @@ __attribute__((always_inline)) inline void Propagation::ask(int line, int q, boo
 // A TRUE cell t pairs the items of two lines toward one category: each mark
 // of one that the other lacks is asked for the other, the marked cell and t
 // as premises.
+// Both lines may be looked at in one round, and ask the same: each pair of
+// lines is shared once a round (the TRUE cell and the category they lead
+// to name it).
 void Propagation::share(int l1, int l2, int t) {
   const uint64_t y1 = yes_[l1], f1 = no_[l1], y2 = yes_[l2], f2 = no_[l2];
   if (y1 == y2 && f1 == f2) return;
+  uint8_t& done = shared_[static_cast<size_t>(t)];
+  const auto toward = static_cast<uint8_t>(1u << layout_.line_toward(l1));
+  if ((done & toward) != 0) return;
+  if (done == 0) shared_cells_.push_back(t);
+  done = static_cast<uint8_t>(done | toward);
   auto copy = [&](uint64_t bits, bool mark, int to, int from) {
     each_bit(bits, [&](int z) { ask(to, z, mark, cells_source(Rule::share, t, layout_.cell_of(from, z))); });
   };
@@ -555,6 +565,8 @@ void Propagation::apply() {
 }
 
 void Propagation::clear_asks() {
+  for (int t : shared_cells_) shared_[static_cast<size_t>(t)] = 0;
+  shared_cells_.clear();
   for (int c : asked_) {
     CellAsk& a = asks_[static_cast<size_t>(c)];
     a.asked = 0;

@@ -234,6 +234,10 @@ class Propagation {
   std::vector<int> ask_lines_;  // lines with cells asked for
   std::vector<uint64_t> asked_true_, asked_false_;  // per line
   Site site_;
+  // Per cell: the categories toward which share() paired its items in this
+  // round (a bit each), and the cells with any.
+  std::vector<uint8_t> shared_;
+  std::vector<int> shared_cells_;
 
   std::vector<int> derived_at_;  // reason(): per cell, 1 + its place in derived, else 0
   std::vector<uint8_t> seen_;    // reason(): cells traced
