@@ -74,8 +74,7 @@ class Statement {
   Statement& operator=(const Statement&) = delete;
   sqlite3_stmt* get() const { return stmt_; }
   [[noreturn]] void fail() const {
-    throw Error(std::string(sqlite3_errmsg(conn_)) + " [SQLite " + std::to_string(sqlite3_extended_errcode(conn_)) +
-                "]");
+    throw Error(db::detail::sqlite_message(conn_));
   }
 
  private:
