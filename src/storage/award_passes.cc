@@ -32,6 +32,7 @@
 
 #include "storage/db_internal.h"
 #include "storage/derived_files.h"
+#include "storage/id_array.h"
 #include "storage/list_index.h"
 #include "storage/read_transaction.h"
 
@@ -74,12 +75,6 @@ constexpr const char* kFixInvalidExpertsOf =
     "WHERE p.puzzle_id = puzzle_states.puzzle_id AND p.expert_time IS NOT NULL) "
     "AND puzzle_id IN (SELECT value FROM json_each(?3))";
 
-std::string id_array(const std::vector<int64_t>& ids) {
-  std::string out = "[";
-  for (size_t k = 0; k < ids.size(); ++k) out += (k ? "," : "") + std::to_string(ids[k]);
-  return out + "]";
-}
-
 // Both passes, in order: over every row, or over `ids` alone.
 void run_passes(const db_sql::DbSql& q, const std::optional<std::vector<int64_t>>& ids) {
   using namespace db_sql::award;
@@ -88,7 +83,7 @@ void run_passes(const db_sql::DbSql& q, const std::optional<std::vector<int64_t>
     db::step(*q.db, kFixInvalidExperts, {expert, no_hints});
     return;
   }
-  const std::string array = id_array(*ids);
+  const std::string array = db::detail::id_array(*ids);
   db::step(*q.db, kAwardExpertsOf, {no_hints, expert, array});
   db::step(*q.db, kFixInvalidExpertsOf, {expert, no_hints, array});
 }

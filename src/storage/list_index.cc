@@ -17,6 +17,7 @@
 
 #include "qz/error.h"
 #include "storage/db_internal.h"
+#include "storage/id_array.h"
 #include "storage/list_image.h"
 #include "storage/list_sql.h"
 
@@ -193,10 +194,7 @@ std::optional<StateRow> read_state_row(db::Database& db, int64_t id) {
 }
 
 std::vector<StateRow> read_state_rows(db::Database& db, std::span<const int64_t> ids) {
-  std::string array = "[";
-  for (size_t k = 0; k < ids.size(); ++k) array += (k ? "," : "") + std::to_string(ids[k]);
-  array += "]";
-  return collect(db::steps(db, list_sql::kStateRowsOf, {Value(std::move(array))}));
+  return collect(db::steps(db, list_sql::kStateRowsOf, {Value(db::detail::id_array(ids))}));
 }
 
 // ---- Lists and stamps ----
