@@ -113,6 +113,12 @@ std::string encode(const Record& r) {
   return body + "crc " + std::to_string(crc_of(body)) + "\n";
 }
 
+// Writes the record as the folder's record file; false when it cannot.
+bool write_record(const std::string& folder, const Record& r) {
+  const std::string text = encode(r);
+  return derived::write_file(folder + kFileName, {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
+}
+
 // Nothing for a text that is not a whole record of this format.
 std::optional<Record> decode(const std::string& text) {
   const size_t crc_at = text.rfind("crc ");
@@ -246,9 +252,7 @@ void run(const db_sql::DbSql& q) {
     return;
   }
   Record record{stamp->text(), state, counter_text(*after.header), {}};
-  const std::string text = encode(record);
-  if (!derived::write_file(*folder + kFileName, {reinterpret_cast<const unsigned char*>(text.data()), text.size()}))
-    return;
+  if (!write_record(*folder, record)) return;
   start_tracking(db, *folder, record, after.data_version);
 }
 
@@ -262,10 +266,7 @@ void checkpoint(const db_sql::DbSql& q) {
   Record record = tracking.record;
   record.counter = counter_text(*now.header);
   record.dirty.assign(tracking.dirty->ids.begin(), tracking.dirty->ids.end());
-  const std::string text = encode(record);
-  if (derived::write_file(tracking.folder + kFileName,
-                          {reinterpret_cast<const unsigned char*>(text.data()), text.size()}))
-    tracking.writes = db::write_count(db);
+  if (write_record(tracking.folder, record)) tracking.writes = db::write_count(db);
 }
 
 namespace detail {
