@@ -32,6 +32,7 @@
 
 #include "storage/db_internal.h"
 #include "storage/derived_files.h"
+#include "storage/id_array.h"
 #include "storage/list_index.h"
 #include "storage/read_transaction.h"
 
@@ -74,12 +75,6 @@ constexpr const char* kFixInvalidExpertsOf =
     "WHERE p.puzzle_id = puzzle_states.puzzle_id AND p.expert_time IS NOT NULL) "
     "AND puzzle_id IN (SELECT value FROM json_each(?3))";
 
-std::string id_array(const std::vector<int64_t>& ids) {
-  std::string out = "[";
-  for (size_t k = 0; k < ids.size(); ++k) out += (k ? "," : "") + std::to_string(ids[k]);
-  return out + "]";
-}
-
 // Both passes, in order: over every row, or over `ids` alone.
 void run_passes(const db_sql::DbSql& q, const std::optional<std::vector<int64_t>>& ids) {
   using namespace db_sql::award;
@@ -88,7 +83,7 @@ void run_passes(const db_sql::DbSql& q, const std::optional<std::vector<int64_t>
     db::step(*q.db, kFixInvalidExperts, {expert, no_hints});
     return;
   }
-  const std::string array = id_array(*ids);
+  const std::string array = db::detail::id_array(*ids);
   db::step(*q.db, kAwardExpertsOf, {no_hints, expert, array});
   db::step(*q.db, kFixInvalidExpertsOf, {expert, no_hints, array});
 }
@@ -116,6 +111,12 @@ uint32_t crc_of(const std::string& text) {
 std::string encode(const Record& r) {
   std::string body = body_of(r);
   return body + "crc " + std::to_string(crc_of(body)) + "\n";
+}
+
+// Writes the record as the folder's record file; false when it cannot.
+bool write_record(const std::string& folder, const Record& r) {
+  const std::string text = encode(r);
+  return derived::write_file(folder + kFileName, {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
 }
 
 // Nothing for a text that is not a whole record of this format.
@@ -251,9 +252,7 @@ void run(const db_sql::DbSql& q) {
     return;
   }
   Record record{stamp->text(), state, counter_text(*after.header), {}};
-  const std::string text = encode(record);
-  if (!derived::write_file(*folder + kFileName, {reinterpret_cast<const unsigned char*>(text.data()), text.size()}))
-    return;
+  if (!write_record(*folder, record)) return;
   start_tracking(db, *folder, record, after.data_version);
 }
 
@@ -267,10 +266,7 @@ void checkpoint(const db_sql::DbSql& q) {
   Record record = tracking.record;
   record.counter = counter_text(*now.header);
   record.dirty.assign(tracking.dirty->ids.begin(), tracking.dirty->ids.end());
-  const std::string text = encode(record);
-  if (derived::write_file(tracking.folder + kFileName,
-                          {reinterpret_cast<const unsigned char*>(text.data()), text.size()}))
-    tracking.writes = db::write_count(db);
+  if (write_record(tracking.folder, record)) tracking.writes = db::write_count(db);
 }
 
 namespace detail {

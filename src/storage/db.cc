@@ -48,6 +48,14 @@ Error sqlite_error(const std::string& message, int code, std::string_view path) 
   return e;
 }
 
+std::string sqlite_message(sqlite3* conn) {
+  return std::string(sqlite3_errmsg(conn)) + " [SQLite " + std::to_string(sqlite3_extended_errcode(conn)) + "]";
+}
+
+Error connection_error(sqlite3* conn, std::string_view path, const std::string& suffix) {
+  return sqlite_error(sqlite_message(conn) + suffix, sqlite3_extended_errcode(conn), path);
+}
+
 std::optional<int> sqlite_code(const Error& e) {
   const Value* code = e.fields().find("sqlite");
   if (code == nullptr || !code->is_int()) return std::nullopt;
@@ -75,10 +83,7 @@ using detail::Statement;
 
 // The failure that the connection reports now, as an error.
 Error connection_error(const Database& db, const std::string& suffix = "") {
-  sqlite3* conn = db.connection();
-  int code = sqlite3_extended_errcode(conn);
-  return detail::sqlite_error(std::string(sqlite3_errmsg(conn)) + " [SQLite " + std::to_string(code) + "]" + suffix,
-                              code, state(db).path);
+  return detail::connection_error(db.connection(), state(db).path, suffix);
 }
 
 void require_open(const Database& db) {

@@ -74,10 +74,10 @@ sqlite3* connect(const std::string& uri, int flags, const std::string& path) {
   sqlite3* conn = nullptr;
   int rc = sqlite3_open_v2(uri.c_str(), &conn, flags, nullptr);
   if (rc == SQLITE_OK) return conn;
-  std::string message = conn ? sqlite3_errmsg(conn) : "out of memory";
-  int code = conn ? sqlite3_extended_errcode(conn) : rc;
+  if (conn == nullptr) throw sqlite_error("out of memory [SQLite " + std::to_string(rc) + "]", rc, path);
+  Error e = connection_error(conn, path);
   sqlite3_close(conn);
-  throw sqlite_error(message + " [SQLite " + std::to_string(code) + "]", code, path);
+  throw e;
 }
 
 // SQLite opens a file for reading alone when opening it for writing fails,
@@ -102,8 +102,7 @@ void configure(sqlite3* conn, const std::string& path) {
   for (const char* sql : {"PRAGMA main.journal_mode = DELETE", "PRAGMA main.synchronous = EXTRA",
                           "PRAGMA foreign_keys = ON"}) {
     if (sqlite3_exec(conn, sql, nullptr, nullptr, nullptr) == SQLITE_OK) continue;
-    int code = sqlite3_extended_errcode(conn);
-    Error e = sqlite_error(std::string(sqlite3_errmsg(conn)) + " [SQLite " + std::to_string(code) + "]", code, path);
+    Error e = connection_error(conn, path);
     sqlite3_close(conn);
     throw e;
   }

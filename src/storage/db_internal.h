@@ -201,6 +201,11 @@ Error located(Database& db, const Error& e);
 // failure (it cannot be opened, read, written or locked, is read-only,
 // damaged or not a database).
 Error sqlite_error(const std::string& message, int code, std::string_view path);
+// The failure that `conn` reports now, as a text: "MESSAGE [SQLite CODE]",
+// with its extended result code.
+std::string sqlite_message(sqlite3* conn);
+// The same failure as sqlite_error gives it, the message followed by `suffix`.
+Error connection_error(sqlite3* conn, std::string_view path, const std::string& suffix = "");
 // The SQLite result code an error carries, or nullopt for an error of another kind.
 std::optional<int> sqlite_code(const Error& e);
 

@@ -15,6 +15,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 #include "common/percent_encode.h"
 #include "qz/build_settings.h"
 #include "qz/db_path.h"
@@ -30,14 +32,6 @@ namespace {
 // handed the database alone.
 DbSql borrowed(db::Database& database) {
   return DbSql{std::shared_ptr<db::Database>(std::shared_ptr<db::Database>(), &database)};
-}
-
-// The same error with another message, for a message that must not show
-// the text SQLite put in it.
-Error with_message(const Error& e, const std::string& message) {
-  Error out(e.code(), message);
-  for (size_t i = 0; i < e.fields().size(); ++i) out.with(e.fields().name_at(i), e.fields().value_at(i));
-  return out;
 }
 
 // An attach that failed, with the file's path.
@@ -173,7 +167,7 @@ void attach_details(const DbSql& q, std::string_view secret_param, std::string_v
     std::string shown = read_only_uri(path);
     for (size_t at = message.find(uri); at != std::string::npos; at = message.find(uri, at + shown.size()))
       message.replace(at, uri.size(), shown);
-    throw with_message(e, message).with("path", Value(path));
+    throw Error(e).reworded(std::move(message)).with("path", Value(path));
   }
 }
 

@@ -17,6 +17,7 @@
 
 #include "qz/error.h"
 #include "storage/db_internal.h"
+#include "storage/id_array.h"
 #include "storage/list_image.h"
 #include "storage/list_sql.h"
 
@@ -74,8 +75,7 @@ class Statement {
   Statement& operator=(const Statement&) = delete;
   sqlite3_stmt* get() const { return stmt_; }
   [[noreturn]] void fail() const {
-    throw Error(std::string(sqlite3_errmsg(conn_)) + " [SQLite " + std::to_string(sqlite3_extended_errcode(conn_)) +
-                "]");
+    throw Error(db::detail::sqlite_message(conn_));
   }
 
  private:
@@ -194,10 +194,7 @@ std::optional<StateRow> read_state_row(db::Database& db, int64_t id) {
 }
 
 std::vector<StateRow> read_state_rows(db::Database& db, std::span<const int64_t> ids) {
-  std::string array = "[";
-  for (size_t k = 0; k < ids.size(); ++k) array += (k ? "," : "") + std::to_string(ids[k]);
-  array += "]";
-  return collect(db::steps(db, list_sql::kStateRowsOf, {Value(std::move(array))}));
+  return collect(db::steps(db, list_sql::kStateRowsOf, {Value(db::detail::id_array(ids))}));
 }
 
 // ---- Lists and stamps ----

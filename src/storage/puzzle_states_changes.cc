@@ -13,17 +13,13 @@
 #include "qz/clock.h"
 #include "qz/db_sql_states.h"
 #include "qz/error.h"
+#include "storage/id_array.h"
 #include "storage/state_rules.h"
 
 namespace qz::db_sql {
 namespace {
 
-// The ids as a JSON array: "[3,17,42]".
-std::string id_array(std::span<const int64_t> ids) {
-  std::string out = "[";
-  for (size_t k = 0; k < ids.size(); ++k) out += (k ? "," : "") + std::to_string(ids[k]);
-  return out + "]";
-}
+using db::detail::id_array;
 
 void remove_rows(const DbSql& q, const std::string& ids) {
   db::step(*q.db, "DELETE FROM main.puzzle_states WHERE puzzle_id IN (SELECT value FROM json_each(?1))", {ids});
