@@ -132,9 +132,9 @@ std::string environment_line(const fs::path& dir, const SampleApp& sample) {
 
 int run(const SampleOptions& options) {
   if (int status = write_sample_library(options.dir, options.app, options.edition); status != 0) return status;
+  fs::path dir = library_dir(options.dir);
   for (const SampleApp& sample : kSampleApps)
-    if (chosen(sample, options.app, options.edition))
-      std::cout << environment_line(library_dir(options.dir), sample) << '\n';
+    if (chosen(sample, options.app, options.edition)) std::cout << environment_line(dir, sample) << '\n';
   return 0;
 }
 

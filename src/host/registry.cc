@@ -107,13 +107,10 @@ Description& Description::returns(std::string_view type) {
 }
 
 Description& Description::arg(std::string_view name, std::string_view type) {
-  if (arguments_)
-    for (ArgInfo& a : *arguments_)
-      if (a.name == name) {
-        a.type = parse_type(type);
-        return *this;
-      }
-  throw Error(ErrorCode::kInternal, name_ + " has no argument " + std::string(name));
+  size_t i = argument_index(name);
+  if (i == kNoArgument) throw Error(ErrorCode::kInternal, name_ + " has no argument " + std::string(name));
+  (*arguments_)[i].type = parse_type(type);
+  return *this;
 }
 
 Description& Description::takes(std::initializer_list<ArgDecl> arguments) {
@@ -134,12 +131,14 @@ Description& Description::queues(std::initializer_list<std::string_view> kinds) 
   return *this;
 }
 
-bool Description::has_argument(std::string_view name) const {
+size_t Description::argument_index(std::string_view name) const {
   if (arguments_)
-    for (const ArgInfo& a : *arguments_)
-      if (a.name == name) return true;
-  return false;
+    for (size_t i = 0; i < arguments_->size(); ++i)
+      if ((*arguments_)[i].name == name) return i;
+  return kNoArgument;
 }
+
+bool Description::has_argument(std::string_view name) const { return argument_index(name) != kNoArgument; }
 
 Description& Description::blames(std::string_view prefix, std::string_view argument) {
   if (!has_argument(argument)) throw Error(ErrorCode::kInternal, name_ + " has no argument " + std::string(argument));
@@ -152,16 +151,14 @@ void Description::blame(Error& e, const List& args) const {
   if (e.fields().has("argument")) return;
   for (const auto& [prefix, argument] : blames_) {
     if (e.message().compare(0, prefix.size(), prefix) != 0) continue;
-    for (size_t i = 0; i < arguments_->size(); ++i) {
-      const ArgInfo& a = (*arguments_)[i];
-      if (a.name != argument) continue;
-      // A rest argument stands for every argument from its place on.
-      Value sent = a.rest
-                       ? Value(List(args.begin() + static_cast<std::ptrdiff_t>(std::min(i, args.size())), args.end()))
-                       : (i < args.size() ? args[i] : Value());
-      Args::blame(e, argument, sent);
-      return;
-    }
+    size_t i = argument_index(argument);
+    if (i == kNoArgument) continue;
+    // A rest argument stands for every argument from its place on.
+    Value sent = (*arguments_)[i].rest
+                     ? Value(List(args.begin() + static_cast<std::ptrdiff_t>(std::min(i, args.size())), args.end()))
+                     : (i < args.size() ? args[i] : Value());
+    Args::blame(e, argument, sent);
+    return;
   }
 }
 

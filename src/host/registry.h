@@ -187,6 +187,10 @@ class Description {
 
  private:
   friend class Registry;
+  static constexpr size_t kNoArgument = static_cast<size_t>(-1);
+  // The position of the argument named `name`, or kNoArgument.
+  size_t argument_index(std::string_view name) const;
+
   std::string name_;
   std::string doc_;
   std::optional<std::vector<ArgInfo>> arguments_;

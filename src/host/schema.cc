@@ -124,14 +124,13 @@ Json protocol_schema() {
 
   Json operations = Json::array();
   std::map<std::string, std::set<std::string>> queued_by;
-  Json callbacks = Json::array();
+  std::set<std::string> callbacks;  // in name order
   for (const std::string& call : r.registration_order()) {
     const Description& d = *r.describe(call);
     operations.push_back(operation_json(call, d));
     for (const std::string& kind : d.queued()) queued_by[kind].insert(call);
+    if (d.is_callback()) callbacks.insert(call);
   }
-  for (const std::string& call : r.names())
-    if (r.describe(call)->is_callback()) callbacks.push_back(call);
   doc["operations"] = std::move(operations);
 
   Json records = Json::object();
@@ -153,7 +152,7 @@ Json protocol_schema() {
   for (const shape::ShapeRef& s : shape::kUpdates) updates[std::string(s.name)] = record_json(s);
   doc["updates"] = std::move(updates);
 
-  doc["callbacks"] = std::move(callbacks);
+  doc["callbacks"] = callbacks;
   doc["errors"] = errors_json();
   doc["problems"] = problems_json();
   return doc;

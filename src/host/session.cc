@@ -132,13 +132,17 @@ Error handle_error(ErrorCode code, const std::string& message, const Value& hand
   return e;
 }
 
+// The number N of a value {"handle": N}, or nullptr when it is no handle.
+const Value* handle_number(const Value& value) {
+  const Value* n = value.is_record() && value.as_record().size() == 1 ? value.as_record().find("handle") : nullptr;
+  return n != nullptr && n->is_int() ? n : nullptr;
+}
+
 }  // namespace
 
 Session::Entry& Session::entry(const Value& handle, std::string_view what, std::string_view argument) {
-  const Value* n = handle.is_record() && handle.as_record().size() == 1
-                       ? handle.as_record().find("handle")
-                       : nullptr;
-  if (n == nullptr || !n->is_int()) {
+  const Value* n = handle_number(handle);
+  if (n == nullptr) {
     throw handle_error(ErrorCode::kBadArgument, std::string(what) + " is not a handle: " + handle.to_display(),
                        handle, argument);
   }
@@ -165,9 +169,8 @@ std::shared_ptr<void> Session::get_erased(const Value& handle, std::type_index t
 }
 
 const std::string* Session::handle_kind(const Value& value) const {
-  if (!value.is_record() || value.as_record().size() != 1) return nullptr;
-  const Value* n = value.as_record().find("handle");
-  if (n == nullptr || !n->is_int()) return nullptr;
+  const Value* n = handle_number(value);
+  if (n == nullptr) return nullptr;
   auto it = handles_.find(n->as_int());
   return it == handles_.end() ? nullptr : &it->second.kind;
 }
