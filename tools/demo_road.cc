@@ -99,7 +99,10 @@ Json Bridge::call(const std::string& operation, Json args) {
 }
 
 std::pair<std::string, Json> Bridge::puzzle_request(int64_t puzzle_id) {
-  if (quib_) return {"db-sql.scaffold-quib-puzzle", {host_.call("db-sql.new", {db_}), puzzle_id}};
+  if (quib_) {
+    if (queries_.is_null()) queries_ = host_.call("db-sql.new", {db_});
+    return {"db-sql.scaffold-quib-puzzle", {queries_, puzzle_id}};
+  }
   return {"scaffold-dorv.puzzle", {db_, puzzle_id}};
 }
 

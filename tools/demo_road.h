@@ -56,6 +56,7 @@ class Bridge {
   Host& host_;
   bool quib_;
   Json db_;
+  Json queries_;  // the query layer's handle, opened at the first quotation record
 };
 
 // The part of the road that plays the puzzle (step 3), per app. Each
