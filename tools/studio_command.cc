@@ -26,11 +26,10 @@ std::string studio_path() {
   return self.substr(0, self.rfind('/') + 1) + "qz-studio";
 }
 
-int run_studio(const std::vector<std::string>& args) {
+int run_studio(std::vector<std::string> args) {
   std::string program = studio_path();
   std::vector<char*> argv{program.data()};
-  std::vector<std::string> words = args;
-  for (std::string& w : words) argv.push_back(w.data());
+  for (std::string& w : args) argv.push_back(w.data());
   argv.push_back(nullptr);
   if (!program.empty()) execv(program.c_str(), argv.data());
   std::cerr << "qz studio: cannot run " << (program.empty() ? "qz-studio" : program) << ": "

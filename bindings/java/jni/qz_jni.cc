@@ -101,8 +101,6 @@ JNIEXPORT jobject JNICALL Java_qz_Session_invoke0(JNIEnv* env, jclass, jlong han
       qz::jni::raise(env, session, e);
     } catch (const std::bad_alloc&) {
       throw;
-    } catch (const JavaException&) {
-      throw;
     } catch (const std::exception& e) {
       qz::jni::raise(env, session, qz::Error(qz::ErrorCode::kInternal, std::string("internal error: ") + e.what()));
     }

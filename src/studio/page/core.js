@@ -27,14 +27,19 @@ export class CallError extends Error {
   }
 }
 
+// One request object to the studio's POST /call.
+function post(request, options = {}) {
+  return fetch("/call", {method: "POST", headers: {"Content-Type": "application/json"},
+                         body: JSON.stringify(request), ...options});
+}
+
 export async function call(operation, ...args) {
   const request = {id: nextId++, call: operation};
   if (args.length) request.args = args;
   const started = performance.now();
   let text;
   try {
-    const response = await fetch("/call", {
-      method: "POST", headers: {"Content-Type": "application/json"}, body: JSON.stringify(request)});
+    const response = await post(request);
     text = await response.text();
   } catch (e) {
     text = JSON.stringify({id: request.id, error: `the studio did not answer: ${e.message}`, code: "internal"});
@@ -54,8 +59,7 @@ export async function call(operation, ...args) {
 const handles = [];
 export function releaseHandles() {
   for (const handle of handles.reverse()) {
-    fetch("/call", {method: "POST", keepalive: true, headers: {"Content-Type": "application/json"},
-                    body: JSON.stringify({call: "session.free", args: [handle]})});
+    post({call: "session.free", args: [handle]}, {keepalive: true});
   }
   handles.length = 0;
 }

@@ -8,7 +8,7 @@
 // congratulations screen, the hint menu or the theme menu on top.
 
 import {call, optional, problem, warn, act, attachBanner, releaseHandles} from "./core.js";
-import {loadSchema, schemaNote, itemKinds, updateKinds} from "./protocol.js";
+import {loadSchema, itemKinds, updateKinds} from "./protocol.js";
 import {attachLog, logNote} from "./log.js";
 import {onEffect, perform, unhandledKinds} from "./effects.js";
 import {attachDialogs, showDialog, note} from "./dialogs.js";
@@ -181,7 +181,6 @@ async function boot() {
   window.addEventListener("pagehide", () => releaseHandles());
 
   await loadSchema();
-  if (schemaNote()) logNote(`protocol schema: ${schemaNote()}`);
   app.setup = await (await fetch("/session")).json();
   settingsPanel(app.setup);
   const widthName = new URLSearchParams(location.search).get("width");

@@ -16,7 +16,6 @@ export async function loadSchema() {
   return schema;
 }
 
-export function schemaNote() { return schema.note ?? null; }
 export function effectKinds() { return Object.keys(schema.effects); }
 export function updateKinds() { return Object.keys(schema.updates); }
 
