@@ -6,28 +6,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "beside_self.h"
 #include "commands.h"
 
 namespace qz::tools {
 namespace {
 
-// qz-studio beside the running qz, or "" when the running one is unknown.
-std::string studio_path() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "";
-  std::string self(path, static_cast<size_t>(n));
-  return self.substr(0, self.rfind('/') + 1) + "qz-studio";
-}
-
 int run_studio(std::vector<std::string> args) {
-  std::string program = studio_path();
+  std::string program = beside_self("qz-studio");
   std::vector<char*> argv{program.data()};
   for (std::string& w : args) argv.push_back(w.data());
   argv.push_back(nullptr);

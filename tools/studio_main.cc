@@ -14,10 +14,8 @@
 // bring) load only here, never in `qz host` and the other subcommands. The
 // child sessions are the `qz` beside this program.
 
-#include <limits.h>
 #include <pthread.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <iostream>
@@ -28,6 +26,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "beside_self.h"
 #include "qz/qz.h"
 #include "studio/server.h"
 
@@ -44,11 +43,9 @@ struct StudioArgs {
 
 // The qz command beside this program, which the studio runs as `qz host`.
 std::string qz_path() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) throw std::runtime_error("cannot find the qz command (/proc/self/exe)");
-  std::string self(path, static_cast<size_t>(n));
-  return self.substr(0, self.rfind('/') + 1) + "qz";
+  std::string path = qz::tools::beside_self("qz");
+  if (path.empty()) throw std::runtime_error("cannot find the qz command (/proc/self/exe)");
+  return path;
 }
 
 int run(const StudioArgs& args) {
