@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -69,15 +70,19 @@ void mark(const hints::Hint& hint, std::string& cells) {
 
 }  // namespace
 
-extern "C" __attribute__((noinline)) bool qz_probe_measured(int titles, int n, const std::string& cells) {
-  return hints::deep_hint(titles, n, cells).has_value();
+// The measured call; its hint is left in `hint`.
+extern "C" __attribute__((noinline)) bool qz_probe_measured(int titles, int n, const std::string& cells,
+                                                            std::optional<hints::Hint>& hint) {
+  hint = hints::deep_hint(titles, n, cells);
+  return hint.has_value();
 }
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--probe") {
     const std::string cells = argv[2];
     hints::deep_hint(4, 7, cells);
-    return qz_probe_measured(4, 7, cells) ? 0 : 2;
+    std::optional<hints::Hint> hint;
+    return qz_probe_measured(4, 7, cells, hint) ? 0 : 2;
   }
   const bool count = argc > 1 && std::string_view(argv[1]) == "--count";
   if (count) {
@@ -100,10 +105,7 @@ int main(int argc, char** argv) {
         }
         std::optional<hints::Hint> deep;
         long best = count ? 0 : -1;
-        if (count) {
-          qz_probe_measured(titles, n, cells);
-          deep = hints::deep_hint(titles, n, cells);
-        }
+        if (count) qz_probe_measured(titles, n, cells, deep);
         for (int k = 0; k < (count ? 0 : 3); ++k) {
           const long start = cpu_ns();
           deep = hints::deep_hint(titles, n, cells);

@@ -56,13 +56,12 @@ void Candidates::cover_derived(const Propagation& p) {
   for (int c : p.derived()) safe_[static_cast<size_t>(c)] |= flag(p.at(c) == 1);
 }
 
-bool Candidates::cover(std::span<const int> true_cells) {
+void Candidates::cover(std::span<const int> true_cells) {
   ++solutions_;
   for (int c : true_cells) {
     safe_[static_cast<size_t>(c)] |= flag(true);
     ++in_true_[static_cast<size_t>(c)];
   }
-  return true;
 }
 
 std::vector<Candidate> Candidates::open() { return groups_.ok() ? open_by_groups() : open_by_search(); }
@@ -72,7 +71,8 @@ std::vector<Candidate> Candidates::open() { return groups_.ok() ? open_by_groups
 std::vector<Candidate> Candidates::open_by_groups() {
   int64_t budget = kGroupBudget;
   const bool all = groups_.search(0, false, budget, [&](std::span<const int> cells) {
-    return cover(cells) && solutions_ < kGroupSolutions;
+    cover(cells);
+    return solutions_ < kGroupSolutions;
   }) == Groups::End::done && solutions_ < kGroupSolutions;
   const int64_t each = kGroupEachBudget * layout_.n();
   std::vector<Candidate> out;
@@ -85,7 +85,8 @@ std::vector<Candidate> Candidates::open_by_groups() {
         bool found = false;
         const Groups::End end = spend(budget, each, [&](int64_t& allowed) {
           return groups_.search(c, mark, allowed, [&](std::span<const int> cells) {
-            found = cover(cells);
+            cover(cells);
+            found = true;
             return false;
           });
         });

@@ -60,7 +60,7 @@ class Candidates {
  private:
   static uint8_t flag(bool mark) { return mark ? 1 : 2; }
   void cover_derived(const Propagation& p);
-  bool cover(std::span<const int> true_cells);
+  void cover(std::span<const int> true_cells);
   std::vector<Candidate> open_by_groups();
   std::vector<Candidate> open_by_search();
 

@@ -104,7 +104,6 @@ std::optional<Hint> transposition_in(int gps, int n, std::span<const RowSpan> ro
 // the conclusion cells. Each gives exactly what the check of the same name
 // in dorv_board_hints.h gives for the band.
 std::optional<Hint> missing_true_in(const Band& band, const BandMarks& marks);
-class ItemLines;
 std::optional<Hint> cross_elim_in(const Band& band, const BandMarks& marks, const ItemLines& lines, int gps, int n,
                                   std::span<const RowSpan> rows, const Cells& cells);
 // `targets` and `target_marks` run in parallel: the marks of targets[i] are

@@ -156,8 +156,8 @@ void Propagation::reset(int assumed, bool mark, Mode mode) {
   if (assumed > 0) {
     const CellItems& i = layout_.items(assumed);
     uint64_t* to = mark ? yes_ : no_;
-    to[layout_.line(i.row_cat, i.row_item, i.col_cat)] |= bit(i.col_item);
-    to[layout_.line(i.col_cat, i.col_item, i.row_cat)] |= bit(i.row_item);
+    to[i.row_line] |= bit(i.col_item);
+    to[i.column_line] |= bit(i.row_item);
   }
   for (int l : all_lines_) {
     const Layout::LineInfo& L = layout_.info(l);

@@ -99,9 +99,6 @@ class Propagation {
   int given(int cell) const { return state_of(given_.data(), given_.data() + lines_, cell); }
   uint64_t given_yes(int line) const { return given_[static_cast<size_t>(line)]; }
   uint64_t given_no(int line) const { return given_[static_cast<size_t>(lines_ + line)]; }
-  // Whether the given marks ask nothing of any rule: known after the first
-  // run() without an assumption.
-  bool given_is_fixpoint() const { return given_is_fixpoint_; }
 
   // Propagates the given marks, with the empty cell `assumed` marked `mark`
   // when `assumed` is above 0, for at most `max_rounds` rounds. The first
@@ -215,6 +212,9 @@ class Propagation {
   std::vector<int> all_lines_;
   int lines_;
   std::vector<uint64_t> given_;  // as a run's state
+  // Whether the given marks ask nothing of any rule: known after the first
+  // run() without an assumption, and then a run's first round looks only
+  // at the lines of its assumed cell.
   bool given_is_fixpoint_ = false;
   bool given_known_ = false;
 

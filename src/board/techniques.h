@@ -3,8 +3,8 @@
 // find_hint() walks kTechniques in order and answers the first hint found;
 // the host registry walks the same table to offer each technique alone as
 // "dorv-board-hints." + name, bound to its entry. Each row says what a hint
-// of the technique asks for: `technique` is the hint record's field of that
-// name, and the mark rule says which mark its conclusion cells take.
+// of the technique asks for: its name is also the hint record's `technique`,
+// and the mark rule says which mark its conclusion cells take.
 //
 // Every hint a technique builds is stamped with its row (stamp()), so the
 // hints of the building blocks carry the same fields as find_hint()'s.
@@ -38,8 +38,7 @@ using TechniqueEntry = std::optional<Hint> (*)(int64_t, int64_t, const RowTable&
 using TechniqueRun = std::optional<Hint> (*)(const Search&);
 
 struct Technique {
-  std::string_view name;       // on the host boundary: dorv-board-hints.NAME
-  std::string_view technique;  // the hint record's `technique`
+  std::string_view name;  // dorv-board-hints.NAME on the host boundary; the hint record's `technique`
   MarkRule mark;
   TechniqueEntry entry;
   TechniqueRun run;
@@ -66,13 +65,13 @@ enum class Step : uint8_t {
 
 // The techniques in the order in which find_hint() tries them.
 inline constexpr std::array<Technique, 7> kTechniques{{
-    {"missing-true", "missing-true", MarkRule::yes, missing_true, run_missing_true},
-    {"transposition", "transposition", MarkRule::inner, transposition, run_transposition},
-    {"cross-elimination", "cross-elimination", MarkRule::no, cross_elimination, run_cross_elimination},
-    {"skewed-cross-elimination", "skewed-cross-elimination", MarkRule::no, skewed_cross_elimination, run_skewed},
-    {"pseudo-true-pair", "pseudo-true-pair", MarkRule::no, pseudo_true_pair, run_pseudo_pair},
-    {"locked-triple", "locked-triple", MarkRule::no, locked_triple, run_locked_triple},
-    {"locked-quad", "locked-quad", MarkRule::no, locked_quad, run_locked_quad},
+    {"missing-true", MarkRule::yes, missing_true, run_missing_true},
+    {"transposition", MarkRule::inner, transposition, run_transposition},
+    {"cross-elimination", MarkRule::no, cross_elimination, run_cross_elimination},
+    {"skewed-cross-elimination", MarkRule::no, skewed_cross_elimination, run_skewed},
+    {"pseudo-true-pair", MarkRule::no, pseudo_true_pair, run_pseudo_pair},
+    {"locked-triple", MarkRule::no, locked_triple, run_locked_triple},
+    {"locked-quad", MarkRule::no, locked_quad, run_locked_quad},
 }};
 
 inline constexpr const Technique& technique(Step step) { return kTechniques[static_cast<size_t>(step)]; }
@@ -81,7 +80,7 @@ inline constexpr const Technique& technique(Step step) { return kTechniques[stat
 // is the mark of a MarkRule::inner technique.
 inline Hint& stamp(Hint& hint, Step step, bool inner_true = false) {
   const Technique& t = technique(step);
-  hint.technique = t.technique;
+  hint.technique = t.name;
   hint.mark = t.mark == MarkRule::yes || (t.mark == MarkRule::inner && inner_true);
   return hint;
 }
