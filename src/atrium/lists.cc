@@ -32,16 +32,11 @@ using list_index::StateRow;
 
 // ---- Reading ----
 
-Value argument_of(const list_index::WhichList& which) { return which.argument; }
-
 std::shared_ptr<TabList> whole_puzzles_list(const Model& m, const list_index::WhichList& which) {
-  return whole_list(
-      group_rows(db::steps(*m.db_sql.db, list_index::whole_list_sql(which.query), {argument_of(which)})));
+  return whole_list(read_whole_puzzles(m, which));
 }
 
-std::shared_ptr<TabList> whole_more_list(const Model& m) {
-  return whole_list(group_rows(db_sql::puzzle_states_more_puzzles(m.db_sql)));
-}
+std::shared_ptr<TabList> whole_more_list(const Model& m) { return whole_list(read_whole_more(m)); }
 
 // Whether the list, read at `read`, still answers for `now` and `which`.
 bool fits(const TabList& list, int64_t tab, const list_index::WhichList& which, const ReadPoint& now) {
@@ -146,6 +141,12 @@ list_index::WhichList puzzles_list(const Model& m) {
   std::optional<std::string_view> key = unlimited_key();
   return {p == "unlimited" ? Query::dorv_unlimited : Query::dorv_library, key ? Value(*key) : Value()};
 }
+
+PuzzleList read_whole_puzzles(const Model& m, const list_index::WhichList& which) {
+  return group_rows(db::steps(*m.db_sql.db, list_index::whole_list_sql(which.query), {which.argument}));
+}
+
+PuzzleList read_whole_more(const Model& m) { return group_rows(db_sql::puzzle_states_more_puzzles(m.db_sql)); }
 
 ReadPoint read_point(const Model& m) {
   follow_library_files(m);
