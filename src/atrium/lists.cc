@@ -154,8 +154,7 @@ ReadPoint read_point(const Model& m) {
 }
 
 std::shared_ptr<const Lists> refresh(const Model& m, std::optional<int64_t> only, bool force) {
-  const int64_t tabs = count_tabs(m);
-  if (!is_quib() && !is_dorv()) throw Error(ErrorCode::kBadState, "invalid app: " + detail::profile().app_code.value_or(""));
+  const int64_t tabs = count_tabs(m);  // raises for an app without tabs
   const list_index::WhichList which = puzzles_list(m);
   follow_library_files(m);
   auto next = std::make_shared<Lists>(m.lists ? *m.lists : Lists{});
