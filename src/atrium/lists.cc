@@ -81,11 +81,18 @@ std::shared_ptr<const TabList> read_tab(const Model& m, int64_t tab, const list_
   return list;
 }
 
-// The award counts at a moment of the database.
-struct CountsAt {
+// A moment of the database as award counts depend on it: a ReadPoint
+// without the catalog's stamp (the counts read progress rows alone).
+struct Moment {
   uint64_t generation = 0;
   int64_t data_version = 0;
   uint64_t writes = 0;
+  bool operator==(const Moment&) const = default;
+};
+
+// The award counts at a moment of the database.
+struct CountsAt {
+  Moment at;
   db_sql::AwardCounts counts;
 };
 
@@ -173,19 +180,16 @@ std::shared_ptr<const Lists> refresh(const Model& m, std::optional<int64_t> only
     }
     slot = read_tab(m, t, which, now, rows);
   }
-  if (rows) keep_counts(*m.db_sql.db, {now.generation, now.data_version, now.writes, counts_of(*rows)});
+  if (rows) keep_counts(*m.db_sql.db, {{now.generation, now.data_version, now.writes}, counts_of(*rows)});
   return next;
 }
 
 db_sql::AwardCounts award_counts(const Model& m) {
   db::Database& db = *m.db_sql.db;
-  const CountsAt now{db::generation(db), db::data_version(db), db::write_count(db), {}};
-  if (const std::optional<CountsAt>& kept = last_read(db).counts) {
-    if (kept->generation == now.generation && kept->data_version == now.data_version && kept->writes == now.writes)
-      return kept->counts;
-  }
-  CountsAt counted = now;
-  counted.counts = db_sql::puzzle_states_award_counts(m.db_sql);
+  const Moment now{db::generation(db), db::data_version(db), db::write_count(db)};
+  const std::optional<CountsAt>& kept = last_read(db).counts;
+  if (kept && kept->at == now) return kept->counts;
+  const CountsAt counted{now, db_sql::puzzle_states_award_counts(m.db_sql)};
   keep_counts(db, counted);
   return counted.counts;
 }
