@@ -18,11 +18,9 @@
 namespace qz::atrium::detail {
 namespace {
 
+// The counts are award_counts(): those of this moment, counted once per
+// change of the database (atrium/lists.h).
 using Counts = db_sql::AwardCounts;
-
-// The counts of this moment (counted once per change of the database, see
-// atrium/lists.h).
-Counts read_counts(const Model& m) { return award_counts(m); }
 
 std::string percent(int64_t count, int64_t total) {
   double share = total == 0 ? 0 : 100.0 * static_cast<double>(count) / static_cast<double>(total);
@@ -52,7 +50,7 @@ int64_t count_for(const Model& m, const Counts& c) {
 
 }  // namespace
 
-int64_t badge_count(const Model& m) { return count_for(m, read_counts(m)); }
+int64_t badge_count(const Model& m) { return count_for(m, award_counts(m)); }
 
 protocol::LazyRecord badges_section(const Model& m, int64_t, int64_t) {
   protocol::LazyRecord r;
@@ -63,7 +61,7 @@ protocol::LazyRecord badges_section(const Model& m, int64_t, int64_t) {
 }
 
 Value badge_item(const Model& m, int64_t, int64_t, int64_t index) {
-  Counts c = read_counts(m);
+  Counts c = award_counts(m);
   if (index < 0 || index >= count_for(m, c)) return Value();
   const Badge& b = kBadges[pos(index)];
   std::string value = b.value(c);

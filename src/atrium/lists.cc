@@ -32,16 +32,11 @@ using list_index::StateRow;
 
 // ---- Reading ----
 
-Value argument_of(const list_index::WhichList& which) { return which.argument; }
-
 std::shared_ptr<TabList> whole_puzzles_list(const Model& m, const list_index::WhichList& which) {
-  return whole_list(
-      group_rows(db::steps(*m.db_sql.db, list_index::whole_list_sql(which.query), {argument_of(which)})));
+  return whole_list(read_whole_puzzles(m, which));
 }
 
-std::shared_ptr<TabList> whole_more_list(const Model& m) {
-  return whole_list(group_rows(db_sql::puzzle_states_more_puzzles(m.db_sql)));
-}
+std::shared_ptr<TabList> whole_more_list(const Model& m) { return whole_list(read_whole_more(m)); }
 
 // Whether the list, read at `read`, still answers for `now` and `which`.
 bool fits(const TabList& list, int64_t tab, const list_index::WhichList& which, const ReadPoint& now) {
@@ -86,11 +81,18 @@ std::shared_ptr<const TabList> read_tab(const Model& m, int64_t tab, const list_
   return list;
 }
 
-// The award counts at a moment of the database.
-struct CountsAt {
+// A moment of the database as award counts depend on it: a ReadPoint
+// without the catalog's stamp (the counts read progress rows alone).
+struct Moment {
   uint64_t generation = 0;
   int64_t data_version = 0;
   uint64_t writes = 0;
+  bool operator==(const Moment&) const = default;
+};
+
+// The award counts at a moment of the database.
+struct CountsAt {
+  Moment at;
   db_sql::AwardCounts counts;
 };
 
@@ -147,14 +149,19 @@ list_index::WhichList puzzles_list(const Model& m) {
   return {p == "unlimited" ? Query::dorv_unlimited : Query::dorv_library, key ? Value(*key) : Value()};
 }
 
+PuzzleList read_whole_puzzles(const Model& m, const list_index::WhichList& which) {
+  return group_rows(db::steps(*m.db_sql.db, list_index::whole_list_sql(which.query), {which.argument}));
+}
+
+PuzzleList read_whole_more(const Model& m) { return group_rows(db_sql::puzzle_states_more_puzzles(m.db_sql)); }
+
 ReadPoint read_point(const Model& m) {
   follow_library_files(m);
   return point_now(*m.db_sql.db);
 }
 
 std::shared_ptr<const Lists> refresh(const Model& m, std::optional<int64_t> only, bool force) {
-  const int64_t tabs = count_tabs(m);
-  if (!is_quib() && !is_dorv()) throw Error(ErrorCode::kBadState, "invalid app: " + detail::profile().app_code.value_or(""));
+  const int64_t tabs = count_tabs(m);  // raises for an app without tabs
   const list_index::WhichList which = puzzles_list(m);
   follow_library_files(m);
   auto next = std::make_shared<Lists>(m.lists ? *m.lists : Lists{});
@@ -173,19 +180,16 @@ std::shared_ptr<const Lists> refresh(const Model& m, std::optional<int64_t> only
     }
     slot = read_tab(m, t, which, now, rows);
   }
-  if (rows) keep_counts(*m.db_sql.db, {now.generation, now.data_version, now.writes, counts_of(*rows)});
+  if (rows) keep_counts(*m.db_sql.db, {{now.generation, now.data_version, now.writes}, counts_of(*rows)});
   return next;
 }
 
 db_sql::AwardCounts award_counts(const Model& m) {
   db::Database& db = *m.db_sql.db;
-  const CountsAt now{db::generation(db), db::data_version(db), db::write_count(db), {}};
-  if (const std::optional<CountsAt>& kept = last_read(db).counts) {
-    if (kept->generation == now.generation && kept->data_version == now.data_version && kept->writes == now.writes)
-      return kept->counts;
-  }
-  CountsAt counted = now;
-  counted.counts = db_sql::puzzle_states_award_counts(m.db_sql);
+  const Moment now{db::generation(db), db::data_version(db), db::write_count(db)};
+  const std::optional<CountsAt>& kept = last_read(db).counts;
+  if (kept && kept->at == now) return kept->counts;
+  const CountsAt counted{now, db_sql::puzzle_states_award_counts(m.db_sql)};
   keep_counts(db, counted);
   return counted.counts;
 }

@@ -97,6 +97,10 @@ struct Lists {
 // Which list the puzzles tab shows in the current perspective and language
 // (reads the settings).
 list_index::WhichList puzzles_list(const Model& m);
+// The puzzles tab's list of `which`, and the more tab's, read whole by
+// their whole-list statements.
+PuzzleList read_whole_puzzles(const Model& m, const list_index::WhichList& which);
+PuzzleList read_whole_more(const Model& m);
 // Where the database stands now, after re-attaching a library file that was
 // replaced on disk.
 ReadPoint read_point(const Model& m);

@@ -14,21 +14,15 @@
 
 #include "atrium/detail.h"
 #include "atrium/lists.h"
-#include "atrium/tab_lists.h"
 #include "qz/app_profile.h"
-#include "qz/db_sql_catalog.h"
-#include "qz/db_sql_states.h"
 #include "qz/error.h"
 
 namespace qz::atrium {
 PuzzleList fetch_puzzles(const Model& m, int64_t tab) {
   if (!detail::is_quib() && !detail::is_dorv()) throw Error(ErrorCode::kBadState, "invalid app: " + detail::profile().app_code.value_or(""));
   std::string name = tab_to_string(tab);
-  if (name == "puzzles") {
-    const list_index::WhichList which = detail::puzzles_list(m);
-    return detail::group_rows(db::steps(*m.db_sql.db, list_index::whole_list_sql(which.query), {which.argument}));
-  }
-  if (name == "more") return detail::group_rows(db_sql::puzzle_states_more_puzzles(m.db_sql));
+  if (name == "puzzles") return detail::read_whole_puzzles(m, detail::puzzles_list(m));
+  if (name == "more") return detail::read_whole_more(m);
   return {};
 }
 

@@ -37,6 +37,8 @@ Value setting(const Model& m, std::string_view key) {
   const std::optional<uint64_t> read = db::detail::request_read(db);
   bool fresh = seen.valid && seen.generation == generation && seen.writes == writes;
   if (fresh && !(read && seen.request_read == read)) fresh = seen.data_version == db::data_version(db);
+  // request_read() is asked again below, not taken from `read`: data_version()
+  // may itself have begun the request's read transaction.
   if (!fresh) {
     seen = SettingsSeen{true, generation, writes, db::data_version(db), db::detail::request_read(db), {}};
   } else {

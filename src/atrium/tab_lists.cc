@@ -187,9 +187,7 @@ struct Edit {
 
 class WindowList : public TabList {
  public:
-  using Source = IndexSource;
-
-  WindowList(std::shared_ptr<const Index> index, std::vector<GroupRows> groups, Source source)
+  WindowList(std::shared_ptr<const Index> index, std::vector<GroupRows> groups, IndexSource source)
       : index_(std::move(index)), groups_(std::move(groups)), source_(std::move(source)) {
     cut();
   }
@@ -304,7 +302,7 @@ class WindowList : public TabList {
   mutable std::shared_ptr<const Index> index_;
   std::vector<GroupRows> groups_;
   std::vector<size_t> shown_;  // the group of each section
-  Source source_;
+  IndexSource source_;
 };
 
 }  // namespace
